@@ -1,0 +1,34 @@
+// cpu-gauge: a see-through, always-on-top gauge of processor load.
+
+#include <clocale>
+#include <cstdio>
+#include <exception>
+
+#include "gauge/unit1.h"
+#include "ui/application.h"
+
+namespace {
+
+/// The start-up error report: the title, the kind of error, the program and its message.
+void ReportStartupError(std::exception_ptr error) {
+  const ui::ErrorDescription d = ui::DescribeException(error);
+  std::fprintf(stderr, "Application Error\n\nException %s in cpu-gauge: %s\n", d.Kind.c_str(),
+               d.Message.c_str());
+}
+
+}  // namespace
+
+int main() {
+  // Numbers are shown with the decimal separator of the user's locale.
+  std::setlocale(LC_ALL, "");
+  try {
+    ui::TApplication application;
+    application.Initialize();
+    application.CreateForm(Form1);
+    application.Run();
+  } catch (...) {
+    ReportStartupError(std::current_exception());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,139 @@
+#include "ui/application.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+
+#include "ui/form_base.h"
+
+namespace ui {
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(const IClock& clock) : clock_(clock), timers_(clock) {
+  timers_.SetErrorHandler([this](std::exception_ptr e) { HandleException(e); });
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  timers_.Shutdown();
+  // Forms go before the application: their components may still talk to it.
+  while (!forms_.empty()) forms_.pop_back();
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::AdoptForm(std::unique_ptr<TCustomForm> form) {
+  forms_.push_back(std::move(form));
+}
+
+void TApplication::Run() {
+  for (auto& request : formRequests_) request();
+  formRequests_.clear();
+  if (!forms_.empty()) {
+    mainForm_ = forms_.front().get();
+    mainForm_->Show();
+  }
+  while (!quitRequested_) HandleMessage();
+  terminated_ = true;
+}
+
+void TApplication::Terminate() {
+  if (terminating_) return;
+  terminating_ = true;
+  timers_.Shutdown();
+  quitRequested_ = true;
+}
+
+void TApplication::HandleMessage() {
+  for (IEventSource* source : std::vector<IEventSource*>(sources_)) {
+    try {
+      source->DispatchPending();
+    } catch (...) {
+      HandleException(std::current_exception());
+    }
+  }
+  timers_.RunExpired();
+  DoIdleWork();
+  if (quitRequested_) return;
+  if (FlushSources()) return;
+  WaitForEvents(timers_.TimeUntilNext());
+}
+
+void TApplication::RunNestedLoop(const std::function<bool()>& done) {
+  while (!quitRequested_ && !done()) HandleMessage();
+}
+
+void TApplication::DoIdleWork() {
+  for (auto& handler : idleHandlers_) {
+    try {
+      handler();
+    } catch (...) {
+      HandleException(std::current_exception());
+    }
+  }
+  for (auto& form : forms_) {
+    try {
+      form->PaintIfNeeded();
+    } catch (...) {
+      HandleException(std::current_exception());
+    }
+  }
+}
+
+bool TApplication::FlushSources() {
+  bool pending = false;
+  for (IEventSource* source : sources_) pending = source->FlushAndCheckPending() || pending;
+  return pending;
+}
+
+void TApplication::WaitForEvents(std::optional<std::chrono::nanoseconds> timeout) {
+  if (waiter_) {
+    waiter_(timeout);
+    return;
+  }
+  std::vector<pollfd> fds;
+  for (IEventSource* source : sources_) fds.push_back({source->FileDescriptor(), POLLIN, 0});
+  int timeoutMs = -1;
+  if (timeout) {
+    // Round up: waking a little early would only spin once more.
+    timeoutMs = static_cast<int>((timeout->count() + 999'999) / 1'000'000);
+  }
+  if (fds.empty() && timeoutMs < 0) return;  // nothing could ever wake us
+  ::poll(fds.data(), fds.size(), timeoutMs);
+}
+
+void TApplication::AddEventSource(IEventSource* source) { sources_.push_back(source); }
+
+void TApplication::RemoveEventSource(IEventSource* source) { std::erase(sources_, source); }
+
+void TApplication::HandleException(std::exception_ptr error) {
+  const ErrorDescription d = DescribeException(error);
+  const std::string report = d.Kind + ": " + d.Message;
+  if (reporter_) {
+    reporter_(report);
+  } else {
+    std::fprintf(stderr, "cpu-gauge: %s\n", report.c_str());
+  }
+}
+
+ErrorDescription DescribeException(std::exception_ptr error) {
+  std::string kind = "unknown exception";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+    kind = status == 0 && name ? name : typeid(e).name();
+    std::free(name);
+    return {kind, e.what()};
+  } catch (...) {
+    return {kind, "an error of unknown kind"};
+  }
+}
+
+}  // namespace ui

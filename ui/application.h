@@ -1,0 +1,124 @@
+#pragma once
+/// The application object: one event loop on one thread over the X
+/// connection and the timers, the forms it owns, and the quit request.
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/clock.h"
+#include "ui/timer_queue.h"
+
+namespace ui {
+
+class TCustomForm;
+
+/// A source of events that the loop waits on, such as the X connection.
+class IEventSource {
+ public:
+  virtual ~IEventSource() = default;
+  virtual int FileDescriptor() const = 0;
+  /// Handles every event that has already arrived, without waiting.
+  virtual void DispatchPending() = 0;
+  /// Sends what is buffered and tells whether events are queued already, so
+  /// the loop must not sleep.
+  virtual bool FlushAndCheckPending() = 0;
+};
+
+class TApplication {
+ public:
+  explicit TApplication(const IClock& clock = MonotonicClock::Instance());
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  void Initialize() {}
+
+  /// Records a form to create when Run starts; `reference` is set just before
+  /// the form is built and reset if building fails.
+  template <typename TFormClass>
+  void CreateForm(TFormClass*& reference) {
+    formRequests_.push_back([this, &reference] {
+      void* memory = ::operator new(sizeof(TFormClass));
+      reference = static_cast<TFormClass*>(memory);
+      try {
+        AdoptForm(std::unique_ptr<TCustomForm>(new (memory) TFormClass(*this)));
+      } catch (...) {
+        reference = nullptr;
+        ::operator delete(memory);
+        throw;
+      }
+    });
+  }
+
+  /// Creates the recorded forms, shows the first as the main form and runs
+  /// the loop until the quit request is taken.
+  void Run();
+  /// Stops every timer and queues the quit request; acts once.
+  void Terminate();
+  /// One turn of the loop: pending events, expired timers, then repaints;
+  /// waits when there was nothing to do.
+  void HandleMessage();
+  /// A loop of its own (a popup's): runs until `done` or a quit request,
+  /// which it leaves for the main loop.
+  void RunNestedLoop(const std::function<bool()>& done);
+  /// Reports an error that escaped a handler; the loop goes on.
+  void HandleException(std::exception_ptr error);
+
+  bool Terminated() const { return terminated_; }
+  bool Terminating() const { return terminating_; }
+  bool QuitRequested() const { return quitRequested_; }
+  TCustomForm* MainForm() const { return mainForm_; }
+  std::string Title;
+
+  TimerQueue& Timers() { return timers_; }
+  const IClock& Clock() const { return clock_; }
+
+  void AddEventSource(IEventSource* source);
+  void RemoveEventSource(IEventSource* source);
+  /// Work done at the end of every turn, after events and timers: repaints.
+  void AddIdleHandler(std::function<void()> handler) { idleHandlers_.push_back(std::move(handler)); }
+
+  /// Replaces the wait between turns (tests run the loop on fake time).
+  using Waiter = std::function<void(std::optional<std::chrono::nanoseconds> timeout)>;
+  void SetWaiter(Waiter waiter) { waiter_ = std::move(waiter); }
+
+  /// Where error reports go; stderr unless replaced.
+  using Reporter = std::function<void(const std::string& report)>;
+  void SetReporter(Reporter reporter) { reporter_ = std::move(reporter); }
+
+ private:
+  void AdoptForm(std::unique_ptr<TCustomForm> form);
+  void DoIdleWork();
+  bool FlushSources();
+  void WaitForEvents(std::optional<std::chrono::nanoseconds> timeout);
+
+  const IClock& clock_;
+  TimerQueue timers_;
+  std::vector<std::function<void()>> formRequests_;
+  std::vector<std::unique_ptr<TCustomForm>> forms_;
+  TCustomForm* mainForm_ = nullptr;
+  std::vector<IEventSource*> sources_;
+  std::vector<std::function<void()>> idleHandlers_;
+  Waiter waiter_;
+  Reporter reporter_;
+  bool terminating_ = false;
+  bool quitRequested_ = false;
+  bool terminated_ = false;
+};
+
+/// The one application object of the program, while it exists.
+extern TApplication* Application;
+
+/// A one-line description of an exception: its kind and its message.
+struct ErrorDescription {
+  std::string Kind;
+  std::string Message;
+};
+ErrorDescription DescribeException(std::exception_ptr error);
+
+}  // namespace ui

@@ -1,0 +1,69 @@
+#include "ui/form_base.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/application.h"
+
+namespace ui {
+
+void TCustomForm::SetClientSize(int width, int height) {
+  clientWidth_ = width;
+  clientHeight_ = height;
+  for (const auto& child : Children()) {
+    if (TControl* control = child->AsControl()) {
+      control->SetAlign(control->Align());
+    }
+  }
+  InvalidateRect({0, 0, static_cast<float>(width), static_cast<float>(height)});
+}
+
+void TCustomForm::InvalidateRect(const TRectF& area) {
+  TRect r = EnclosingRect(area);
+  const int right = std::min(r.X + r.Width, clientWidth_);
+  const int bottom = std::min(r.Y + r.Height, clientHeight_);
+  r.X = std::max(r.X, 0);
+  r.Y = std::max(r.Y, 0);
+  r.Width = right - r.X;
+  r.Height = bottom - r.Y;
+  if (r.IsEmpty()) return;
+  dirty_.push_back(r);
+}
+
+void TCustomForm::PaintIfNeeded() {
+  if (dirty_.empty() || !visible_) return;
+  std::vector<TRect> areas;
+  areas.swap(dirty_);
+  PaintAreas(areas);
+}
+
+void TCustomForm::Close() {
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  if (!canClose) return;
+  TCloseAction action = TCloseAction::caHide;
+  if (OnClose) OnClose(this, action);
+  if (action == TCloseAction::caNone) return;
+  if (application_.MainForm() == this) {
+    // The main form stays on screen until the final clean-up destroys it.
+    application_.Terminate();
+  } else {
+    Hide();
+  }
+}
+
+TControl* TCustomForm::ObjectAtPoint(TPointF point) {
+  const auto& children = Children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (TControl* control = (*it)->AsControl()) {
+      if (TControl* hit = control->ObjectAtPoint(point)) return hit;
+    }
+  }
+  return nullptr;
+}
+
+void TCustomForm::DoCreate() {
+  if (OnCreate) OnCreate(this);
+}
+
+}  // namespace ui

@@ -1,0 +1,77 @@
+#pragma once
+/// The root of a window's control tree: client size, the areas waiting to be
+/// redrawn, and the close sequence. The window system part lives in TForm.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/component.h"
+#include "ui/controls.h"
+#include "ui/types.h"
+
+namespace ui {
+
+class TApplication;
+
+enum class TFormPosition { Designed, ScreenCenter };
+enum class TFormStyle { Normal, StayOnTop };
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+using TNotifyEvent = std::function<void(TFmxObject* sender)>;
+
+class TCustomForm : public TFmxObject {
+ public:
+  explicit TCustomForm(TApplication& application) : application_(application) {}
+
+  TApplication& Application() const { return application_; }
+
+  std::string Caption;
+  int Left = 0;
+  int Top = 0;
+  TFormPosition Position = TFormPosition::Designed;
+  TFormStyle FormStyle = TFormStyle::Normal;
+  bool Transparency = false;
+  TBrushKind FillKind = TBrushKind::Solid;
+  TAlphaColor FillColor = 0xFFFFFFFF;
+
+  TNotifyEvent OnCreate;
+  std::function<void(TFmxObject* sender, bool& canClose)> OnCloseQuery;
+  std::function<void(TFmxObject* sender, TCloseAction& action)> OnClose;
+
+  int ClientWidth() const { return clientWidth_; }
+  int ClientHeight() const { return clientHeight_; }
+  void SetClientSize(int width, int height);
+
+  /// Marks an area of the client for the next redraw; clipped to the client.
+  void InvalidateRect(const TRectF& area);
+  const std::vector<TRect>& DirtyAreas() const { return dirty_; }
+  /// Redraws and presents whatever was marked since the last turn, once.
+  void PaintIfNeeded();
+
+  /// Makes the form visible; the first show creates its window.
+  virtual void Show() { visible_ = true; InvalidateRect({0, 0, 1e9f, 1e9f}); }
+  bool Visible() const { return visible_; }
+  /// Runs the close sequence; closing the main form ends the application.
+  void Close();
+
+  /// The topmost control under a client point that takes presses.
+  TControl* ObjectAtPoint(TPointF point);
+
+ protected:
+  /// Runs OnCreate; a subclass calls it once its tree is built.
+  void DoCreate();
+  /// Draws `areas` and hands the result to the window system.
+  virtual void PaintAreas(const std::vector<TRect>& areas) { (void)areas; }
+  /// Hides a form that is not the main one.
+  virtual void Hide() { visible_ = false; }
+
+ private:
+  TApplication& application_;
+  int clientWidth_ = 0;
+  int clientHeight_ = 0;
+  bool visible_ = false;
+  std::vector<TRect> dirty_;
+};
+
+}  // namespace ui

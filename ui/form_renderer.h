@@ -1,0 +1,37 @@
+#pragma once
+/// Draws a form's controls into its gauge image (ARGB32, premultiplied),
+/// only inside the areas that were marked for redrawing.
+
+#include <cstdint>
+#include <vector>
+
+#include "ui/form_base.h"
+#include "ui/types.h"
+
+namespace ui {
+
+class FormRenderer {
+ public:
+  FormRenderer(int width, int height);
+  ~FormRenderer();
+  FormRenderer(const FormRenderer&) = delete;
+  FormRenderer& operator=(const FormRenderer&) = delete;
+
+  /// Clears each area and draws every visible control that meets it, in
+  /// painting order. Returns the rectangles whose pixels may have changed.
+  std::vector<TRect> Render(TCustomForm& form, const std::vector<TRect>& areas);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  /// Row-major pixels, native-endian 0xAARRGGBB premultiplied, Stride() bytes a row.
+  const std::uint8_t* Pixels() const;
+  int Stride() const;
+
+ private:
+  struct Impl;
+  int width_;
+  int height_;
+  Impl* impl_;
+};
+
+}  // namespace ui
