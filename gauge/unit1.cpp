@@ -44,10 +44,6 @@ ui::TMouseEvent TForm1::MouseHandler(std::string_view name) {
   throw std::invalid_argument("no handler named " + std::string(name));
 }
 
-void TForm1::FormCreate(ui::TFmxObject*) {}
-
-void TForm1::Timer1Timer(ui::TFmxObject*) {}
-
 void TForm1::Circle1MouseDown(ui::TFmxObject*, ui::TMouseButton, ui::TShiftState, float, float) {
   StartWindowDrag();
 }

@@ -62,6 +62,16 @@ TControl* TCustomForm::ObjectAtPoint(TPointF point) {
   return nullptr;
 }
 
+void TCustomForm::MouseDown(TMouseButton button, TShiftState shift, TPointF point) {
+  (void)button, (void)shift, (void)point;
+}
+
+void TCustomForm::MouseMove(TShiftState shift, TPointF point) { (void)shift, (void)point; }
+
+void TCustomForm::MouseUp(TMouseButton button, TShiftState shift, TPointF point) {
+  (void)button, (void)shift, (void)point;
+}
+
 void TCustomForm::DoCreate() {
   if (OnCreate) OnCreate(this);
 }

@@ -58,6 +58,13 @@ class TCustomForm : public TFmxObject {
   /// The topmost control under a client point that takes presses.
   TControl* ObjectAtPoint(TPointF point);
 
+  // Input from the window system, in client coordinates.
+  virtual void MouseDown(TMouseButton button, TShiftState shift, TPointF point);
+  virtual void MouseMove(TShiftState shift, TPointF point);
+  virtual void MouseUp(TMouseButton button, TShiftState shift, TPointF point);
+  /// The window system asks the window to close (its close button, the taskbar).
+  virtual void CloseRequest() { Close(); }
+
  protected:
   /// Runs OnCreate; a subclass calls it once its tree is built.
   void DoCreate();
