@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with warnings as errors, and runs every
+# test: unit tests, real-window tests under Xvfb, the unit tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzz run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+./scripts/install-deps.sh --test
+
+echo "== build and test (warnings are errors)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCPU_GAUGE_WERROR=ON >/dev/null
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCPU_GAUGE_WERROR=ON \
+  -DCPU_GAUGE_SANITIZE=ON -DCPU_GAUGE_BENCH=OFF -DCPU_GAUGE_X11_TESTS=OFF >/dev/null
+cmake --build build-sanitize -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+if [[ -x scripts/fuzz.sh ]]; then
+  echo "== fuzzing"
+  ./scripts/fuzz.sh build-fuzz
+fi
+echo "== all tests passed"
