@@ -1,4 +1,4 @@
-// The cost of one load sample (Part 1.1), and of the ways of reading /proc/stat that
+// The cost of one load sample, and of the ways of reading /proc/stat that
 // the sampler chose between. The clock-rate probe takes 510 ms by design and is not
 // benchmarked here.
 

@@ -93,7 +93,7 @@ namespace {
 constexpr unsigned kPauseMs = 10;
 constexpr unsigned kWindowMs = 500;
 // The window in microseconds: ticks per microsecond are MHz. The actual length of the
-// sleep is not measured (Part 1.2 step 8).
+// sleep is not measured: the figure is ticks over the nominal window.
 constexpr long double kDivisor = 500000.0L;
 
 }  // namespace

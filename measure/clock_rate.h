@@ -1,5 +1,5 @@
 #pragma once
-/// Part 1.2, the clock-rate probe: the time-stamp counter's rate over a 500 ms sleep
+/// The clock-rate probe: the time-stamp counter's rate over a 500 ms sleep
 /// taken at the highest scheduling priority.
 
 #include <cstdint>
@@ -55,9 +55,9 @@ void SleepWhole(timespec request, NanosleepFunction nanosleep = ::clock_nanoslee
 
 }  // namespace measure
 
-/// Part 1.2 on the real platform: the time-stamp counter's rate in MHz.
+/// The probe on the real platform: the time-stamp counter's rate in MHz.
 double MeasureClockRate();
 
-/// The probe of Part 1.2 on `platform`: MHz, the low 32 bits of the counter's ticks over
+/// The probe on `platform`: MHz, the low 32 bits of the counter's ticks over
 /// the 500 ms sleep divided by 500000. Takes at least 510 ms on the real platform.
 double MeasureClockRate(measure::ClockRatePlatform& platform);

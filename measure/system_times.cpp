@@ -104,8 +104,8 @@ std::optional<TSystemTimes> ParseProcStat(std::string_view text) noexcept {
 }
 
 int LoadBetween(const TSystemTimes& last, const TSystemTimes& now) noexcept {
-  // Linux counters can run backwards (iowait by design, idle after a suspend); the
-  // plain unsigned differences of the specification would then wrap into nonsense.
+  // Linux counters can run backwards (iowait by design, idle after a suspend); plain
+  // unsigned differences would then wrap into nonsense.
   const auto lastTotal = Total(last);
   const auto nowTotal = Total(now);
   if (now.IdleTime < last.IdleTime || !lastTotal || !nowTotal || *nowTotal < *lastTotal) {
@@ -119,7 +119,7 @@ int LoadBetween(const TSystemTimes& last, const TSystemTimes& now) noexcept {
   if (busy <= idle) {
     return 0;
   }
-  // The product in 128 bits: the same figure as the specification's 64-bit arithmetic
+  // The product in 128 bits: the same figure as plain 64-bit arithmetic
   // wherever that does not overflow, and still right where it would.
   __extension__ typedef unsigned __int128 Wide;  // NOLINT(modernize-use-using)
   return static_cast<int>(static_cast<Wide>(busy - idle) * 100U / busy);

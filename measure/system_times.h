@@ -1,5 +1,5 @@
 #pragma once
-/// Part 1.1, the load sampler: processor load in whole percent from cumulative counters.
+/// The load sampler: processor load in whole percent from cumulative counters.
 
 #include <cstdint>
 #include <optional>
@@ -8,8 +8,8 @@
 #include "measure/counter_reader.h"
 
 /// Cumulative processor times since boot, summed over all processors, in the kernel's
-/// unit (USER_HZ ticks on Linux). As on the specification's platform, idle time is
-/// counted inside KernelTime.
+/// unit (USER_HZ ticks on Linux). As on other systems that report
+/// these three times, idle time is counted inside KernelTime.
 struct TSystemTimes {
   std::uint64_t IdleTime;
   std::uint64_t UserTime;
@@ -35,7 +35,7 @@ int GetCPUUsage(TSystemTimes& last, const TSystemTimes& now);
 
 namespace measure {
 
-/// The load between two samples (Part 1.1 steps 2 to 4), without touching either.
+/// The load between two samples, without touching either.
 /// Differences saturate at 0, and an interval in which the idle or the total counter
 /// went back (iowait does by design, idle after a suspend) gives 0.
 int LoadBetween(const TSystemTimes& last, const TSystemTimes& now) noexcept;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/application.h"
+#include "ui/menus.h"
 
 namespace ui {
 
@@ -63,7 +64,20 @@ TControl* TCustomForm::ObjectAtPoint(TPointF point) {
 }
 
 void TCustomForm::MouseDown(TMouseButton button, TShiftState shift, TPointF point) {
-  (void)button, (void)shift, (void)point;
+  point = PointerPosition().value_or(point);
+  TControl* target = ObjectAtPoint(point);
+  if (target == nullptr) return;
+  if (button == TMouseButton::mbRight && target->PopupMenu != nullptr) {
+    // The menu takes the press; the control's own handler never sees it.
+    const TPointF screen = ClientToScreen(point);
+    target->PopupMenu->Popup(static_cast<int>(std::floor(screen.X)),
+                             static_cast<int>(std::floor(screen.Y)));
+    return;
+  }
+  if (target->OnMouseDown) {
+    const TRectF box = target->AbsoluteRect();
+    target->OnMouseDown(target, button, shift, point.X - box.Left, point.Y - box.Top);
+  }
 }
 
 void TCustomForm::MouseMove(TShiftState shift, TPointF point) { (void)shift, (void)point; }

@@ -3,6 +3,7 @@
 /// redrawn, and the close sequence. The window system part lives in TForm.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,13 @@ class TCustomForm : public TFmxObject {
   virtual void MouseUp(TMouseButton button, TShiftState shift, TPointF point);
   /// The window system asks the window to close (its close button, the taskbar).
   virtual void CloseRequest() { Close(); }
+
+  /// Where a client point lies on the screen.
+  virtual TPointF ClientToScreen(TPointF point) const { return point; }
+  /// The pointer's present position in client coordinates, when the window
+  /// system can tell; presses are handled where the pointer is now, not where
+  /// it was pressed, since a long tick may lie between the two.
+  virtual std::optional<TPointF> PointerPosition() const { return std::nullopt; }
 
  protected:
   /// Runs OnCreate; a subclass calls it once its tree is built.

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         // One field back while the totals go forward: the differences saturate at 0
         // instead of wrapping (user -10 would otherwise wrap to almost 2^64).
         LoadCase{"UserBackTotalForward", Times(100, 50, 200), Times(120, 40, 260), 66},
-        // Large counters: the product must not overflow (spec arithmetic would).
+        // Large counters: the product must not overflow (plain 64-bit arithmetic would).
         LoadCase{"HugeCounters", Times(0, 0, 0), Times(kMax / 4, kMax / 4, kMax / 2), 66},
         LoadCase{"TotalOverflowsIsZero", Times(0, 0, 0), Times(0, kMax, kMax, kMax), 0}),
     [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });

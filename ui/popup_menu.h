@@ -1,0 +1,56 @@
+#pragma once
+/// What an open context menu does, apart from the window that shows it:
+/// where it opens, which entry is highlighted, and what input closes it.
+
+#include <chrono>
+#include <span>
+
+#include "ui/menus.h"
+#include "ui/timer_queue.h"
+#include "ui/types.h"
+
+namespace ui {
+
+/// The menu's top-left corner for a press at `pointer` (screen coordinates):
+/// kept inside the work area that holds the pointer, moved up and left by
+/// what would stick out, never past the area's top or left edge. A pointer
+/// outside every work area leaves the menu at the pointer.
+TPointF PlaceMenu(TPointF pointer, float width, float height, std::span<const TRect> workAreas);
+
+enum class TMenuKey { Escape, Enter, Up, Down, Other };
+
+/// The menu's state while it is open.
+class TMenuTracker {
+ public:
+  enum class TResult { StayOpen, Chosen, Dismissed };
+
+  explicit TMenuTracker(TPopupMenu& menu);
+
+  /// A press; `item` is the entry under the pointer, -1 on the menu but off
+  /// every entry, and `outside` true when the pointer is not over the menu.
+  TResult Press(TMouseButton button, TShiftState shift, bool outside, int item);
+  TResult Key(TMenuKey key);
+  /// The pointer moved over entry `item` (-1 for none).
+  void Hover(int item) { highlighted_ = item; }
+
+  int Highlighted() const { return highlighted_; }
+  int ItemCount() const { return static_cast<int>(items_.size()); }
+  TMenuItem* Item(int index) const { return items_[static_cast<std::size_t>(index)]; }
+  /// The entry chosen, once the result was Chosen.
+  TMenuItem* Chosen() const { return chosen_; }
+
+ private:
+  std::vector<TMenuItem*> items_;
+  int highlighted_ = -1;
+  TMenuItem* chosen_ = nullptr;
+};
+
+/// How long after a choice the entry's OnClick runs: the menu is gone from
+/// the screen by then.
+constexpr std::chrono::milliseconds kMenuClickDelay{40};
+
+/// Runs `item`'s OnClick from a one-shot timer kMenuClickDelay from now; nothing
+/// runs once the application is terminating.
+void DeliverMenuClick(TimerQueue& timers, TMenuItem& item);
+
+}  // namespace ui
