@@ -1,20 +1,113 @@
 #include "ui/form.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "ui/application.h"
+#include "ui/placement.h"
+#include "ui/x11/desktop.h"
+#include "ui/x11/window.h"
+
 namespace ui {
+
+/// Passes what the window reports on to the form.
+class TForm::WindowEvents final : public x11::IWindowClient {
+ public:
+  explicit WindowEvents(TForm& form) : form_(form) {}
+
+  void WindowPress(TMouseButton button, TShiftState shift, TPointF client,
+                   x11::TScreenPoint) override {
+    form_.Pressed(button, shift, client);
+  }
+  void WindowRelease(TMouseButton button, TShiftState shift, TPointF client,
+                     x11::TScreenPoint) override {
+    form_.Released(button, shift, client);
+  }
+  void WindowMotion(TShiftState shift, TPointF client, x11::TScreenPoint screen) override {
+    form_.Moved(shift, client, screen.X, screen.Y);
+  }
+  void WindowCloseRequest() override { form_.CloseRequest(); }
+  void WindowConnectionLost() override { form_.ConnectionLost(); }
+
+ private:
+  TForm& form_;
+};
 
 TForm::TForm(TApplication& application) : TCustomForm(application) {}
 
 TForm::~TForm() = default;
 
-void TForm::Show() {
-  if (!renderer_) renderer_ = std::make_unique<FormRenderer>(ClientWidth(), ClientHeight());
-  TCustomForm::Show();
+void TForm::CreateWindow() {
+  std::shared_ptr<x11::XConnection> connection = x11::XConnection::Acquire(Application());
+  TRect bounds{Left, Top, ClientWidth(), ClientHeight()};
+  if (Position == TFormPosition::ScreenCenter) {
+    bounds = CentredIn(x11::PrimaryMonitorWorkArea(*connection), ClientWidth(), ClientHeight());
+  }
+  x11::WindowOptions options;
+  options.Bounds = bounds;
+  options.Title = Caption;
+  options.StayOnTop = FormStyle == TFormStyle::StayOnTop;
+  events_ = std::make_unique<WindowEvents>(*this);
+  window_ = std::make_unique<x11::XWindow>(std::move(connection), options, *events_);
+  renderer_ = std::make_unique<FormRenderer>(ClientWidth(), ClientHeight());
+  Left = bounds.X;
+  Top = bounds.Y;
 }
 
-void TForm::StartWindowDrag() {}
+void TForm::Show() {
+  const bool first = !window_;
+  if (first) CreateWindow();
+  TCustomForm::Show();
+  // Drawn before mapping, so the window's shape fits the picture from its
+  // first frame and no full-size rectangle ever flashes up.
+  if (first) PaintIfNeeded();
+  window_->Show();
+}
 
 void TForm::PaintAreas(const std::vector<TRect>& areas) {
-  if (renderer_) renderer_->Render(*this, areas);
+  if (!renderer_) return;
+  const std::vector<TRect> changed = renderer_->Render(*this, areas);
+  if (window_) window_->Update(renderer_->Pixels(), renderer_->Stride(), changed);
+}
+
+void TForm::StartWindowDrag() {
+  if (!window_) return;
+  dragOrigin_ = pressPoint_;
+  dragging_ = true;
+  // Without the grab a fast pointer leaves the window and the moves stop
+  // coming; if it is refused, the press's own implicit grab still carries
+  // the drag until the release.
+  window_->GrabPointer();
+}
+
+void TForm::Pressed(TMouseButton button, TShiftState shift, TPointF client) {
+  pressPoint_ = client;
+  MouseDown(button, shift, client);
+}
+
+void TForm::Moved(TShiftState shift, TPointF client, int screenX, int screenY) {
+  if (!dragging_) {
+    MouseMove(shift, client);
+    return;
+  }
+  // Screen coordinates, because the window moves under the client ones.
+  Left = screenX - static_cast<int>(std::lround(dragOrigin_.X));
+  Top = screenY - static_cast<int>(std::lround(dragOrigin_.Y));
+  window_->Move(Left, Top);
+}
+
+void TForm::Released(TMouseButton button, TShiftState shift, TPointF client) {
+  if (dragging_) {
+    dragging_ = false;
+    window_->UngrabPointer();
+  }
+  MouseUp(button, shift, client);
+}
+
+void TForm::ConnectionLost() {
+  dragging_ = false;
+  std::fprintf(stderr, "cpu-gauge: the connection to the X display was lost\n");
+  Application().Terminate();
 }
 
 }  // namespace ui

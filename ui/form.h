@@ -1,27 +1,54 @@
 #pragma once
-/// A form shown in its own top-level X window.
+/// A form shown in its own top-level X window: placed once when first shown,
+/// repainted from its renderer's image, dragged by the pointer on request.
 
 #include <memory>
+#include <vector>
 
 #include "ui/form_base.h"
 #include "ui/form_renderer.h"
 
 namespace ui {
 
+namespace x11 {
+class XWindow;
+}
+
 class TForm : public TCustomForm {
  public:
   explicit TForm(TApplication& application);
   ~TForm() override;
 
+  /// The first show creates the window (std::runtime_error when the display
+  /// or the server refuses), places it, draws it whole, maps and activates it.
   void Show() override;
   /// Lets the user move the window with the pointer until a button is released.
   void StartWindowDrag();
+  bool Dragging() const { return dragging_; }
+
+  /// The window on screen once shown, else nullptr; popups and menu
+  /// placement reach the desktop through it.
+  x11::XWindow* Window() const { return window_.get(); }
 
  protected:
   void PaintAreas(const std::vector<TRect>& areas) override;
 
  private:
+  class WindowEvents;
+  friend class WindowEvents;
+
+  void CreateWindow();
+  void Pressed(TMouseButton button, TShiftState shift, TPointF client);
+  void Moved(TShiftState shift, TPointF client, int screenX, int screenY);
+  void Released(TMouseButton button, TShiftState shift, TPointF client);
+  void ConnectionLost();
+
   std::unique_ptr<FormRenderer> renderer_;
+  std::unique_ptr<WindowEvents> events_;
+  std::unique_ptr<x11::XWindow> window_;
+  TPointF pressPoint_;
+  TPointF dragOrigin_;
+  bool dragging_ = false;
 };
 
 }  // namespace ui

@@ -1,0 +1,113 @@
+#pragma once
+/// The one connection to the X server: the screen, interned atoms, the
+/// extensions the windows use, and the event source the application loop
+/// waits on. Windows listen to it for their events.
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/application.h"
+#include "ui/x11/xcb_ptr.h"
+
+namespace ui::x11 {
+
+/// Receives every event of the connection; each listener picks its own.
+class IEventListener {
+ public:
+  virtual ~IEventListener() = default;
+  virtual void HandleEvent(const xcb_generic_event_t& event) = 0;
+  /// The server went away; nothing sent from now on arrives.
+  virtual void ConnectionLost() {}
+};
+
+/// Atoms that EWMH does not cover, interned once at connection.
+struct ExtraAtoms {
+  xcb_atom_t WmDeleteWindow = XCB_ATOM_NONE;
+  xcb_atom_t MotifWmHints = XCB_ATOM_NONE;
+  xcb_atom_t CompositorSelection = XCB_ATOM_NONE;  // _NET_WM_CM_S<screen>
+};
+
+class XConnection final : public IEventSource {
+ public:
+  /// The program's connection, opened on first use (DISPLAY) and registered
+  /// with `application`'s loop; it closes when the last holder lets go.
+  /// Throws std::runtime_error when there is no display to talk to.
+  static std::shared_ptr<XConnection> Acquire(TApplication& application);
+
+  XConnection(TApplication& application, const char* displayName);
+  ~XConnection() override;
+  XConnection(const XConnection&) = delete;
+  XConnection& operator=(const XConnection&) = delete;
+
+  xcb_connection_t* Get() const { return connection_; }
+  xcb_screen_t* Screen() const { return screen_; }
+  int ScreenNumber() const { return screenNumber_; }
+  xcb_window_t Root() const { return screen_->root; }
+  xcb_ewmh_connection_t& Ewmh() { return ewmh_; }
+  const ExtraAtoms& Atoms() const { return atoms_; }
+  TApplication& Application() const { return application_; }
+
+  bool HasShape() const { return shapeEventBase_ >= 0; }
+  int ShapeEventBase() const { return shapeEventBase_; }
+  bool HasXFixes() const { return xfixesEventBase_ >= 0; }
+  int XFixesEventBase() const { return xfixesEventBase_; }
+  bool HasRandrMonitors() const { return hasRandrMonitors_; }
+  bool HasShm() const { return hasShm_; }
+  /// Whether the server shares this machine's memory (a local socket).
+  bool IsLocal() const { return isLocal_; }
+  bool Failed() const { return xcb_connection_has_error(connection_) != 0; }
+
+  /// Whether a window manager is running (it names itself on the root window).
+  bool HasWindowManager();
+  /// Whether someone owns the compositing manager selection of our screen.
+  bool HasCompositor();
+  /// The server time of the last event that carried one.
+  xcb_timestamp_t LastTime() const { return lastTime_; }
+
+  void AddListener(IEventListener* listener);
+  void RemoveListener(IEventListener* listener);
+
+  // IEventSource
+  int FileDescriptor() const override;
+  void DispatchPending() override;
+  bool FlushAndCheckPending() override;
+
+ private:
+  void QueryExtensions();
+  void InternAtoms();
+  void Dispatch(const xcb_generic_event_t& event);
+  void NoteTime(const xcb_generic_event_t& event);
+  void ReportLoss();
+
+  TApplication& application_;
+  xcb_connection_t* connection_ = nullptr;
+  xcb_screen_t* screen_ = nullptr;
+  int screenNumber_ = 0;
+  xcb_ewmh_connection_t ewmh_{};
+  bool ewmhReady_ = false;
+  ExtraAtoms atoms_;
+  int shapeEventBase_ = -1;
+  int xfixesEventBase_ = -1;
+  bool hasRandrMonitors_ = false;
+  bool hasShm_ = false;
+  bool isLocal_ = false;
+  bool lossReported_ = false;
+  xcb_timestamp_t lastTime_ = XCB_CURRENT_TIME;
+  XcbPtr<xcb_generic_event_t> queued_;
+  std::vector<IEventListener*> listeners_;
+};
+
+/// A request's reply, or null when the request failed; any error is dropped.
+template <typename Reply, typename Cookie, typename ReplyFunction>
+XcbPtr<Reply> GetReply(xcb_connection_t* connection, ReplyFunction replyFunction, Cookie cookie) {
+  xcb_generic_error_t* error = nullptr;
+  XcbPtr<Reply> reply(replyFunction(connection, cookie, &error));
+  std::free(error);
+  return reply;
+}
+
+}  // namespace ui::x11

@@ -1,0 +1,346 @@
+#include "ui/x11/window.h"
+
+#include <xcb/shape.h>
+#include <xcb/xfixes.h>
+
+#include <stdexcept>
+
+#include "ui/x11/window_properties.h"
+
+namespace ui::x11 {
+
+namespace {
+
+constexpr std::uint32_t kIdleEventMask =
+    XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_BUTTON_PRESS |
+    XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_BUTTON_MOTION;
+constexpr std::uint16_t kGrabEventMask =
+    XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
+constexpr std::size_t kShapeRequestHeaderBytes = 16;
+constexpr std::size_t kBytesPerShapeRectangle = 8;
+
+std::optional<TMouseButton> ButtonOf(xcb_button_t detail) {
+  switch (detail) {
+    case 1:
+      return TMouseButton::mbLeft;
+    case 2:
+      return TMouseButton::mbMiddle;
+    case 3:
+      return TMouseButton::mbRight;
+    default:
+      return std::nullopt;  // the wheel and extra buttons
+  }
+}
+
+TShiftState ShiftOf(std::uint16_t state) {
+  TShiftState shift;
+  shift.ssShift = (state & XCB_MOD_MASK_SHIFT) != 0;
+  shift.ssCtrl = (state & XCB_MOD_MASK_CONTROL) != 0;
+  shift.ssAlt = (state & XCB_MOD_MASK_1) != 0;
+  return shift;
+}
+
+void ThrowIfRefused(xcb_connection_t* c, xcb_void_cookie_t cookie, const char* what) {
+  if (xcb_generic_error_t* error = xcb_request_check(c, cookie)) {
+    const int code = error->error_code;
+    std::free(error);
+    throw std::runtime_error(std::string("the X server refused to ") + what + " (error " +
+                             std::to_string(code) + ")");
+  }
+}
+
+}  // namespace
+
+XWindow::XWindow(std::shared_ptr<XConnection> connection, const WindowOptions& options,
+                 IWindowClient& client)
+    : connection_(std::move(connection)),
+      c_(connection_->Get()),
+      client_(client),
+      bounds_(options.Bounds),
+      popup_(options.Popup),
+      shape_(options.Bounds.Width, options.Bounds.Height) {
+  visual_ = ChooseVisual(c_, *connection_->Screen());
+  Create(options);
+  connection_->AddListener(this);
+  if (!popup_) {
+    DescribeTopLevel(*connection_, window_,
+                     {options.Bounds, options.Title, options.InstanceName, options.ClassName,
+                      options.StayOnTop});
+  }
+  presenter_ = std::make_unique<Presenter>(*connection_, window_, visual_.Depth, bounds_.Width,
+                                           bounds_.Height);
+  WatchCompositor();
+  // Nothing is drawn yet, so nothing may show or take presses until it is.
+  ApplyShape();
+}
+
+XWindow::~XWindow() {
+  connection_->RemoveListener(this);
+  if (grabbed_) xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
+  presenter_.reset();
+  if (window_ != 0) xcb_destroy_window(c_, window_);
+  if (colormap_ != 0) xcb_free_colormap(c_, colormap_);
+  xcb_flush(c_);
+}
+
+void XWindow::Create(const WindowOptions& options) {
+  const xcb_screen_t& screen = *connection_->Screen();
+  colormap_ = xcb_generate_id(c_);
+  ThrowIfRefused(c_,
+                 xcb_create_colormap_checked(c_, XCB_COLORMAP_ALLOC_NONE, colormap_, screen.root,
+                                             visual_.Visual),
+                 "make a colormap for the window");
+  // No background: an exposed area keeps its pixels until we repaint it,
+  // instead of flashing black where nothing composites it.
+  const std::uint32_t mask = XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT |
+                             XCB_CW_EVENT_MASK | XCB_CW_COLORMAP;
+  const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0, options.Popup ? 1u : 0u, kIdleEventMask,
+                                  colormap_};
+  window_ = xcb_generate_id(c_);
+  const TRect& b = options.Bounds;
+  const xcb_void_cookie_t cookie = xcb_create_window_checked(
+      c_, visual_.Depth, window_, screen.root, static_cast<std::int16_t>(b.X),
+      static_cast<std::int16_t>(b.Y), static_cast<std::uint16_t>(b.Width),
+      static_cast<std::uint16_t>(b.Height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, visual_.Visual, mask,
+      values);
+  try {
+    ThrowIfRefused(c_, cookie, "create the window");
+  } catch (...) {
+    window_ = 0;
+    xcb_free_colormap(c_, colormap_);
+    colormap_ = 0;
+    throw;
+  }
+}
+
+void XWindow::WatchCompositor() {
+  if (connection_->HasXFixes() && connection_->Atoms().CompositorSelection != XCB_ATOM_NONE) {
+    xcb_xfixes_select_selection_input(c_, window_, connection_->Atoms().CompositorSelection,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+  }
+  composited_ = connection_->HasCompositor();
+  shape_.SetMinimumAlpha(composited_ && visual_.HasAlpha ? 1 : kUncompositedMinimumAlpha);
+}
+
+void XWindow::SetCompositorPresent(bool present) {
+  if (present == composited_) return;
+  composited_ = present;
+  shape_.SetMinimumAlpha(composited_ && visual_.HasAlpha ? 1 : kUncompositedMinimumAlpha);
+  if (pixels_ != nullptr && shape_.UpdateAll(pixels_, stride_)) ApplyShape();
+  // Uncovered pixels were shown differently by whoever composited them.
+  if (pixels_ != nullptr && viewable_) {
+    presenter_->Present(pixels_, stride_, {{0, 0, bounds_.Width, bounds_.Height}});
+  }
+}
+
+void XWindow::ApplyShape() {
+  if (!connection_->HasShape()) return;
+  const std::size_t maxBytes = static_cast<std::size_t>(xcb_get_maximum_request_length(c_)) * 4;
+  const std::size_t limit = (maxBytes - kShapeRequestHeaderBytes) / kBytesPerShapeRectangle;
+  const std::vector<TRect> rects = CoarsenRectangles(shape_.Rectangles(), limit);
+  std::vector<xcb_rectangle_t> xRects;
+  xRects.reserve(rects.size());
+  for (const TRect& r : rects) {
+    xRects.push_back({static_cast<std::int16_t>(r.X), static_cast<std::int16_t>(r.Y),
+                      static_cast<std::uint16_t>(r.Width), static_cast<std::uint16_t>(r.Height)});
+  }
+  xcb_shape_rectangles(c_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED,
+                       window_, 0, 0, static_cast<std::uint32_t>(xRects.size()), xRects.data());
+  shapeSent_ = true;
+}
+
+void XWindow::Update(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed) {
+  pixels_ = pixels;
+  stride_ = stride;
+  if (shape_.Update(pixels, stride, changed)) ApplyShape();
+  // An unmapped window keeps no pixels; its first exposure paints it whole.
+  if (viewable_) presenter_->Present(pixels, stride, changed);
+}
+
+void XWindow::Show() {
+  xcb_map_window(c_, window_);
+  if (!popup_) Activate();
+}
+
+void XWindow::Hide() {
+  xcb_unmap_window(c_, window_);
+  // ICCCM: a managed window is withdrawn by a synthetic UnmapNotify as well.
+  if (!popup_) {
+    xcb_unmap_notify_event_t event{};
+    event.response_type = XCB_UNMAP_NOTIFY;
+    event.event = connection_->Root();
+    event.window = window_;
+    xcb_send_event(c_, 0, connection_->Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+  }
+}
+
+void XWindow::Move(int left, int top) {
+  if (left == bounds_.X && top == bounds_.Y) return;
+  bounds_.X = left;
+  bounds_.Y = top;
+  const std::uint32_t values[] = {static_cast<std::uint32_t>(left),
+                                  static_cast<std::uint32_t>(top)};
+  xcb_configure_window(c_, window_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+}
+
+void XWindow::Raise() {
+  const std::uint32_t values[] = {XCB_STACK_MODE_ABOVE};
+  xcb_configure_window(c_, window_, XCB_CONFIG_WINDOW_STACK_MODE, values);
+}
+
+void XWindow::Activate() {
+  if (popup_) return;
+  if (connection_->HasWindowManager()) {
+    // Source 1: a request from an ordinary application, so the manager may
+    // weigh it against what the user is doing.
+    xcb_ewmh_request_change_active_window(&connection_->Ewmh(), connection_->ScreenNumber(),
+                                          window_, XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL,
+                                          connection_->LastTime(), XCB_WINDOW_NONE);
+  } else if (viewable_) {
+    xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, window_, connection_->LastTime());
+  } else {
+    focusWhenViewable_ = true;  // focus may only go to a viewable window
+  }
+}
+
+bool XWindow::GrabPointer() {
+  auto reply = GetReply<xcb_grab_pointer_reply_t>(
+      c_, xcb_grab_pointer_reply,
+      xcb_grab_pointer(c_, 0, window_, kGrabEventMask, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                       XCB_WINDOW_NONE, XCB_CURSOR_NONE, XCB_CURRENT_TIME));
+  grabbed_ = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+  return grabbed_;
+}
+
+void XWindow::UngrabPointer() {
+  xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
+  grabbed_ = false;
+}
+
+void XWindow::HandleEvent(const xcb_generic_event_t& event) {
+  const std::uint8_t type = event.response_type & 0x7F;
+  switch (type) {
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+    case XCB_MOTION_NOTIFY:
+      HandlePointer(event);
+      return;
+    case XCB_EXPOSE:
+      HandleExpose(reinterpret_cast<const xcb_expose_event_t&>(event));
+      return;
+    case XCB_CLIENT_MESSAGE:
+      HandleClientMessage(reinterpret_cast<const xcb_client_message_event_t&>(event));
+      return;
+    default:
+      break;
+  }
+  if (connection_->HasXFixes() &&
+      type == connection_->XFixesEventBase() + XCB_XFIXES_SELECTION_NOTIFY) {
+    const auto& notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event);
+    if (notify.window == window_ && notify.selection == connection_->Atoms().CompositorSelection) {
+      SetCompositorPresent(notify.subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER &&
+                           notify.owner != XCB_WINDOW_NONE);
+    }
+    return;
+  }
+  HandleStructure(event);
+}
+
+void XWindow::HandlePointer(const xcb_generic_event_t& event) {
+  // Press, release and motion events share this layout.
+  const auto& e = reinterpret_cast<const xcb_button_press_event_t&>(event);
+  if (e.event != window_) return;
+  const TPointF client{static_cast<float>(e.event_x), static_cast<float>(e.event_y)};
+  const TScreenPoint screen{e.root_x, e.root_y};
+  TShiftState shift = ShiftOf(e.state);
+  switch (event.response_type & 0x7F) {
+    case XCB_BUTTON_PRESS:
+      if (auto button = ButtonOf(e.detail)) {
+        shift.ssDouble = doubleClick_.Press(e.detail, e.time, e.root_x, e.root_y);
+        if (!popup_ && !connection_->HasWindowManager()) {
+          xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, window_, e.time);
+        }
+        client_.WindowPress(*button, shift, client, screen);
+      }
+      break;
+    case XCB_BUTTON_RELEASE:
+      if (auto button = ButtonOf(e.detail)) client_.WindowRelease(*button, shift, client, screen);
+      break;
+    default:
+      client_.WindowMotion(shift, client, screen);
+      break;
+  }
+}
+
+void XWindow::HandleExpose(const xcb_expose_event_t& event) {
+  if (event.window != window_) return;
+  exposed_.push_back({event.x, event.y, event.width, event.height});
+  // The last of a series says count 0; one presentation serves them all.
+  if (event.count != 0) return;
+  if (pixels_ != nullptr) presenter_->Present(pixels_, stride_, exposed_);
+  exposed_.clear();
+}
+
+void XWindow::HandleStructure(const xcb_generic_event_t& event) {
+  switch (event.response_type & 0x7F) {
+    case XCB_MAP_NOTIFY: {
+      const auto& e = reinterpret_cast<const xcb_map_notify_event_t&>(event);
+      if (e.window != window_) return;
+      viewable_ = true;
+      // Managers copy a client's shape onto their frame when it changes
+      // after they took the window on; send it again now that they have.
+      if (shapeSent_) ApplyShape();
+      if (focusWhenViewable_) {
+        focusWhenViewable_ = false;
+        Activate();
+      }
+      return;
+    }
+    case XCB_UNMAP_NOTIFY: {
+      const auto& e = reinterpret_cast<const xcb_unmap_notify_event_t&>(event);
+      if (e.window == window_) viewable_ = false;
+      return;
+    }
+    case XCB_REPARENT_NOTIFY: {
+      const auto& e = reinterpret_cast<const xcb_reparent_notify_event_t&>(event);
+      if (e.window != window_) return;
+      onRoot_ = e.parent == connection_->Root();
+      if (shapeSent_) ApplyShape();
+      return;
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+      const auto& e = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+      if (e.window != window_) return;
+      // Only a manager's synthetic notice, or one from a window still on
+      // the root, carries screen coordinates.
+      const bool synthetic = (event.response_type & 0x80) != 0;
+      if (synthetic || onRoot_) {
+        bounds_.X = e.x;
+        bounds_.Y = e.y;
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void XWindow::HandleClientMessage(const xcb_client_message_event_t& event) {
+  if (event.window != window_ || event.format != 32) return;
+  if (event.type == connection_->Ewmh().WM_PROTOCOLS &&
+      event.data.data32[0] == connection_->Atoms().WmDeleteWindow) {
+    client_.WindowCloseRequest();
+  }
+}
+
+void XWindow::ConnectionLost() {
+  viewable_ = false;
+  grabbed_ = false;
+  client_.WindowConnectionLost();
+}
+
+}  // namespace ui::x11

@@ -1,0 +1,122 @@
+#pragma once
+/// A window that shows an ARGB32 image: shaped to what is drawn so that
+/// presses on clear pixels reach the window beneath, repainted from the
+/// image when exposed, and reporting pointer input to its owner.
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/double_click.h"
+#include "ui/shape_mask.h"
+#include "ui/types.h"
+#include "ui/x11/connection.h"
+#include "ui/x11/desktop.h"
+#include "ui/x11/presenter.h"
+#include "ui/x11/visual.h"
+
+namespace ui::x11 {
+
+/// What the window reports, in its client coordinates and the screen's.
+class IWindowClient {
+ public:
+  virtual ~IWindowClient() = default;
+  virtual void WindowPress(TMouseButton button, TShiftState shift, TPointF client,
+                           TScreenPoint screen) = 0;
+  virtual void WindowRelease(TMouseButton button, TShiftState shift, TPointF client,
+                             TScreenPoint screen) = 0;
+  virtual void WindowMotion(TShiftState shift, TPointF client, TScreenPoint screen) = 0;
+  /// The window manager or the taskbar asks the window to close.
+  virtual void WindowCloseRequest() = 0;
+  /// The X server went away; the window is gone with it.
+  virtual void WindowConnectionLost() = 0;
+};
+
+struct WindowOptions {
+  TRect Bounds;
+  std::string Title;
+  std::string InstanceName = "cpu-gauge";
+  std::string ClassName = "Cpu-gauge";
+  bool StayOnTop = false;
+  /// A popup that no window manager handles (a menu); it has no taskbar entry.
+  bool Popup = false;
+};
+
+/// Without a compositor the server shows a pixel's premultiplied colour as it
+/// is, over black. Pixels under a quarter covered would be near-black specks
+/// around every soft edge, so they are left out of the shape then.
+inline constexpr std::uint8_t kUncompositedMinimumAlpha = 64;
+
+class XWindow final : public IEventListener {
+ public:
+  /// Creates the window, unmapped. Throws std::runtime_error when the server
+  /// refuses it.
+  XWindow(std::shared_ptr<XConnection> connection, const WindowOptions& options,
+          IWindowClient& client);
+  ~XWindow() override;
+  XWindow(const XWindow&) = delete;
+  XWindow& operator=(const XWindow&) = delete;
+
+  xcb_window_t Id() const { return window_; }
+  XConnection& Connection() const { return *connection_; }
+  /// Where the window is on the screen, as last placed or reported.
+  TRect Bounds() const { return bounds_; }
+  bool HasAlphaVisual() const { return visual_.HasAlpha; }
+  bool Composited() const { return composited_; }
+  bool UsesSharedMemory() const { return presenter_->UsesSharedMemory(); }
+
+  /// Shows the changed rectangles of the image (native-endian 0xAARRGGBB,
+  /// premultiplied, the window's size) and follows its outline with the
+  /// shape. The image must stay valid: exposures are repainted from it.
+  void Update(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed);
+  /// Maps the window and, for a top-level one, asks for it to be activated.
+  void Show();
+  void Hide();
+  void Move(int left, int top);
+  void Raise();
+  /// Makes this the active window (through the manager when there is one).
+  void Activate();
+  /// Takes every pointer event until UngrabPointer; false when refused.
+  bool GrabPointer();
+  void UngrabPointer();
+
+  void HandleEvent(const xcb_generic_event_t& event) override;
+  void ConnectionLost() override;
+
+ private:
+  void Create(const WindowOptions& options);
+  void WatchCompositor();
+  void SetCompositorPresent(bool present);
+  void ApplyShape();
+  void HandlePointer(const xcb_generic_event_t& event);
+  void HandleExpose(const xcb_expose_event_t& event);
+  void HandleStructure(const xcb_generic_event_t& event);
+  void HandleClientMessage(const xcb_client_message_event_t& event);
+
+  std::shared_ptr<XConnection> connection_;
+  xcb_connection_t* c_;
+  IWindowClient& client_;
+  VisualChoice visual_;
+  xcb_colormap_t colormap_ = 0;
+  xcb_window_t window_ = 0;
+  TRect bounds_;
+  bool popup_ = false;
+  bool composited_ = false;
+  bool viewable_ = false;
+  bool onRoot_ = true;
+  bool focusWhenViewable_ = false;
+  bool grabbed_ = false;
+  std::unique_ptr<Presenter> presenter_;
+  ShapeMask shape_;
+  bool shapeSent_ = false;
+  const std::uint8_t* pixels_ = nullptr;
+  int stride_ = 0;
+  std::vector<TRect> exposed_;
+  DoubleClickDetector doubleClick_;
+};
+
+}  // namespace ui::x11

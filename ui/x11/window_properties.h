@@ -1,0 +1,28 @@
+#pragma once
+/// What a top-level window tells the window manager and the taskbar before it
+/// is mapped: names, class, icon, protocols, type, state and decorations.
+
+#include <xcb/xcb.h>
+
+#include <string>
+
+#include "ui/types.h"
+
+namespace ui::x11 {
+
+class XConnection;
+
+struct TopLevelDescription {
+  TRect Bounds;
+  std::string Title;
+  std::string InstanceName;
+  std::string ClassName;
+  bool StayOnTop = false;
+};
+
+/// Sets every property a manager reads when it takes the window on; it must
+/// be called before the window is first mapped.
+void DescribeTopLevel(XConnection& connection, xcb_window_t window,
+                      const TopLevelDescription& description);
+
+}  // namespace ui::x11
