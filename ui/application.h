@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/animation_clock.h"
 #include "ui/clock.h"
 #include "ui/timer_queue.h"
 
@@ -76,6 +77,8 @@ class TApplication {
   std::string Title;
 
   TimerQueue& Timers() { return timers_; }
+  /// The clock that drives every running animation on this loop.
+  TAnimationClock& Animations() { return animations_; }
   const IClock& Clock() const { return clock_; }
 
   void AddEventSource(IEventSource* source);
@@ -99,6 +102,7 @@ class TApplication {
 
   const IClock& clock_;
   TimerQueue timers_;
+  TAnimationClock animations_{timers_};
   std::vector<std::function<void()>> formRequests_;
   std::vector<std::unique_ptr<TCustomForm>> forms_;
   TCustomForm* mainForm_ = nullptr;

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "test_animation_support.h"
+#include "ui/animation.h"
+#include "ui/animation_clock.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using animation_testing::AnimationTest;
+
+TEST(AnimationClockPeriod, IsWholeTensOfMillisecondsFromAHeldFrameRate) {
+  struct Case {
+    int frameRate;
+    std::chrono::milliseconds period;
+  };
+  for (const Case c :
+       {Case{60, 10ms}, Case{100, 10ms}, Case{1000, 10ms}, Case{51, 10ms}, Case{50, 20ms},
+        Case{30, 30ms}, Case{5, 200ms}, Case{4, 200ms}, Case{0, 200ms}, Case{-7, 200ms}}) {
+    EXPECT_EQ(ui::TAnimationClock::FramePeriod(c.frameRate), c.period) << c.frameRate;
+  }
+}
+
+class AnimationClockTest : public AnimationTest {
+ protected:
+  ui::TFloatAnimation& Grow(float to, double duration) {
+    auto& grow = AddAnimation<ui::TFloatAnimation>(*circle);
+    grow.PropertyName = "Width";
+    grow.StartValue = 0;
+    grow.StopValue = to;
+    grow.Duration = duration;
+    return grow;
+  }
+  ui::TAnimationClock& Clock() { return app.Animations(); }
+};
+
+TEST_F(AnimationClockTest, TicksOnlyWhileSomethingRuns) {
+  EXPECT_EQ(Clock().Period(), 10ms);
+  auto& grow = Grow(100, 0.2);
+  EXPECT_FALSE(Clock().Ticking());
+  grow.Start();
+  EXPECT_TRUE(Clock().Ticking());
+  Frame(0.1);
+  EXPECT_TRUE(Clock().Ticking());
+  Frame(0.1);
+  EXPECT_FALSE(grow.Running());
+  EXPECT_FALSE(Clock().Ticking());
+  EXPECT_FALSE(app.Timers().TimeUntilNext().has_value());
+}
+
+TEST_F(AnimationClockTest, FirstFrameAfterAPauseDoesNotCarryThePause) {
+  Grow(100, 0.2).Start();
+  Frame(0.3);
+  clock.Advance(5s);  // nothing animates: no frames, no timer
+  auto& slow = Grow(100, 1);
+  slow.Start();
+  Frame(0.01);
+  EXPECT_FLOAT_EQ(circle->Width(), 1);
+}
+
+TEST_F(AnimationClockTest, EveryFrameCarriesTheWallTimeSinceTheLastOne) {
+  auto& slow = Grow(100, 1);
+  slow.Start();
+  // A handler that held the thread for 510 ms: one frame, all of it.
+  clock.Advance(510ms);
+  app.Timers().RunExpired();
+  EXPECT_FLOAT_EQ(circle->Width(), 51);
+  Frame(0.01);
+  EXPECT_FLOAT_EQ(circle->Width(), 52);
+}
+
+TEST_F(AnimationClockTest, AnimationDestroyedWhileRunningLeavesTheClock) {
+  auto& grow = Grow(100, 1);
+  grow.Start();
+  circle->RemoveObject(&grow).reset();
+  EXPECT_FALSE(Clock().Ticking());
+  Frame(0.1);  // would touch freed memory if it were still listed
+  EXPECT_FLOAT_EQ(circle->Width(), 0);
+}
+
+TEST_F(AnimationClockTest, AnimationsStartedOrEndedByAnotherFrameAreHandledSafely) {
+  auto& first = Grow(100, 0.1);
+  auto& second = AddAnimation<ui::TFloatAnimation>(*circle);
+  second.PropertyName = "Height";
+  second.StartValue = 10;
+  second.StopValue = 20;
+  second.Duration = 1;
+  // The first one's end destroys a running animation and starts another.
+  first.OnFinish = [&](ui::TFmxObject*) {
+    circle->RemoveObject(&second).reset();
+    Grow(50, 1).Start();
+  };
+  first.Start();
+  second.Start();
+  Frame(0.2);
+  EXPECT_EQ(circle->Children().size(), 2u);
+  EXPECT_FLOAT_EQ(circle->Width(), 0);  // the new one showed its start, no frame yet
+  Frame(0.5);
+  EXPECT_FLOAT_EQ(circle->Width(), 25);
+}
+
+TEST_F(AnimationClockTest, FrameRateChangeKeepsTheReferenceTime) {
+  auto& slow = Grow(100, 1);
+  slow.Start();
+  Frame(0.1);
+  Clock().SetFrameRate(5);
+  EXPECT_EQ(Clock().Period(), 200ms);
+  Frame(0.2);
+  EXPECT_FLOAT_EQ(circle->Width(), 30);
+}
+
+TEST(AnimationClockLifetime, AnimationOutlivingTheLoopIsLeftAloneSafely) {
+  testing_support::FakeClock clock;
+  ui::TCircle circle;
+  auto& pulse =
+      static_cast<ui::TFloatAnimation&>(circle.AddObject(std::make_unique<ui::TFloatAnimation>()));
+  pulse.PropertyName = "Height";
+  {
+    ui::TApplication app(clock);
+    pulse.Start();
+    EXPECT_TRUE(pulse.Running());
+  }
+  pulse.Stop();  // must not reach the gone clock
+  EXPECT_FALSE(pulse.Running());
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#pragma once
+/// The one clock that drives every running animation: a timer of the event
+/// loop that runs only while something animates and hands each animation the
+/// wall time that passed since the previous frame.
+
+#include <chrono>
+#include <vector>
+
+#include "ui/timer_queue.h"
+
+namespace ui {
+
+class TAnimation;
+
+class TAnimationClock {
+ public:
+  static constexpr int kDefaultFrameRate = 60;
+  static constexpr int kMinFrameRate = 5;
+  static constexpr int kMaxFrameRate = 100;
+
+  explicit TAnimationClock(TimerQueue& queue, int frameRate = kDefaultFrameRate);
+  ~TAnimationClock();
+  TAnimationClock(const TAnimationClock&) = delete;
+  TAnimationClock& operator=(const TAnimationClock&) = delete;
+
+  /// The timer period for a frame rate, held within 5..100 frames a second and
+  /// rounded down to whole 10 ms, which is what the loop's timers can keep.
+  static std::chrono::milliseconds FramePeriod(int frameRate);
+  std::chrono::milliseconds Period() const { return period_; }
+  void SetFrameRate(int frameRate);
+
+  /// Starts driving `animation`; the timer starts with it if it was idle.
+  void Add(TAnimation& animation);
+  /// Stops driving `animation`; the timer stops when nothing is left to do.
+  void Remove(TAnimation& animation);
+  /// Frees `animation` (through its parent) at the end of the next frame,
+  /// where none of its own code is running.
+  void Release(TAnimation& animation);
+  /// Drops every reference to `animation`: it is being destroyed.
+  void Forget(TAnimation& animation);
+
+  bool Contains(const TAnimation& animation) const;
+  /// False once the loop has shut down: nothing started now would ever move.
+  bool CanRun() const { return !queue_.IsShutDown(); }
+  /// Whether the frame timer is armed.
+  bool Ticking() const { return queue_.IsRunning(timer_); }
+
+ private:
+  void Frame();
+  void AdvanceAnimations(double seconds);
+  void FreeReleased();
+  void StartTimerIfIdle();
+  void StopTimerIfIdle();
+  bool Idle() const;
+
+  TimerQueue& queue_;
+  std::chrono::milliseconds period_;
+  TimerId timer_ = kNoTimer;
+  std::chrono::nanoseconds lastFrame_{};
+  // Entries removed while a frame walks the list become null and are swept
+  // afterwards, so the walk never sees the vector move under it.
+  std::vector<TAnimation*> animations_;
+  std::vector<TAnimation*> released_;
+  bool inFrame_ = false;
+};
+
+}  // namespace ui
