@@ -6,6 +6,7 @@
 
 #include "gauge/unit1.h"
 #include "ui/application.h"
+#include "ui/format_settings.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ void ReportStartupError(std::exception_ptr error) {
 int main() {
   // Numbers are shown with the decimal separator of the user's locale.
   std::setlocale(LC_ALL, "");
+  ui::FormatSettings = ui::FormatSettingsFromLocale();
   try {
     ui::TApplication application;
     application.Initialize();

@@ -2,8 +2,10 @@
 /// The gauge window: its components, built from the stored description, and
 /// the handlers its events call.
 
+#include <functional>
 #include <string_view>
 
+#include "ui/animation.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/form_loader.h"
@@ -13,6 +15,7 @@
 class TForm1 : public ui::TForm, private ui::IEventBinder {
  public:
   explicit TForm1(ui::TApplication& application);
+  ~TForm1() override;
 
   // Components, found in the tree once it has been built; the tree owns them.
   ui::TLayout* Layout1 = nullptr;
@@ -30,6 +33,15 @@ class TForm1 : public ui::TForm, private ui::IEventBinder {
                         float x, float y);
   void MenuItem1Click(ui::TFmxObject* sender);
 
+  // What the tick measures, replaceable so that tests run it without the
+  // system's counters and without the probe's half-second sleep.
+  std::function<int()> SampleLoad = SampleSystemLoad;
+  std::function<double()> ProbeClockRate = ProbeSystemClockRate;
+  /// One load sample of the whole system, against LastSystemTimes.
+  static int SampleSystemLoad();
+  /// The processor's time-stamp counter rate in MHz; holds the thread about 510 ms.
+  static double ProbeSystemClockRate();
+
  private:
   ui::TNotifyEvent NotifyHandler(std::string_view name) override;
   ui::TMouseEvent MouseHandler(std::string_view name) override;
@@ -39,3 +51,7 @@ class TForm1 : public ui::TForm, private ui::IEventBinder {
 
 /// The program-wide reference to the gauge window.
 extern TForm1* Form1;
+
+/// The glow's pulses, built by FormCreate and owned by Circle3; null while no window has them.
+extern ui::TFloatAnimation* HeightPulse;
+extern ui::TFloatAnimation* WidthPulse;
