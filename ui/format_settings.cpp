@@ -26,7 +26,7 @@ std::string FormatFixed(double value, int decimals, const TFormatSettings& setti
   decimals = std::clamp(decimals, 0, 18);
   // Large enough for the longest double in fixed notation (309 digits) and 18 decimals;
   // to_chars ignores the locale, so the separator below is the only one written.
-  std::array<char, 352> buffer;
+  std::array<char, 352> buffer{};
   const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                           std::chars_format::fixed, decimals);
   if (error != std::errc()) return "NaN";  // cannot happen with this buffer
