@@ -20,6 +20,8 @@ void TCustomForm::SetClientSize(int width, int height) {
 }
 
 void TCustomForm::InvalidateRect(const TRectF& area) {
+  // A hidden form keeps nothing: showing it redraws the whole client anyway.
+  if (!visible_) return;
   TRect r = EnclosingRect(area);
   const int right = std::min(r.X + r.Width, clientWidth_);
   const int bottom = std::min(r.Y + r.Height, clientHeight_);
@@ -31,8 +33,19 @@ void TCustomForm::InvalidateRect(const TRectF& area) {
   dirty_.push_back(r);
 }
 
+void TCustomForm::Show() {
+  if (visible_) return;
+  visible_ = true;
+  InvalidateRect({0, 0, static_cast<float>(clientWidth_), static_cast<float>(clientHeight_)});
+}
+
+void TCustomForm::Hide() {
+  visible_ = false;
+  dirty_.clear();
+}
+
 void TCustomForm::PaintIfNeeded() {
-  if (dirty_.empty() || !visible_) return;
+  if (dirty_.empty()) return;
   std::vector<TRect> areas;
   areas.swap(dirty_);
   PaintAreas(areas);

@@ -51,7 +51,7 @@ class TCustomForm : public TFmxObject {
   void PaintIfNeeded();
 
   /// Makes the form visible; the first show creates its window.
-  virtual void Show() { visible_ = true; InvalidateRect({0, 0, 1e9f, 1e9f}); }
+  virtual void Show();
   bool Visible() const { return visible_; }
   /// Runs the close sequence; closing the main form ends the application.
   void Close();
@@ -79,7 +79,7 @@ class TCustomForm : public TFmxObject {
   /// Draws `areas` and hands the result to the window system.
   virtual void PaintAreas(const std::vector<TRect>& areas) { (void)areas; }
   /// Hides a form that is not the main one.
-  virtual void Hide() { visible_ = false; }
+  virtual void Hide();
 
  private:
   TApplication& application_;
