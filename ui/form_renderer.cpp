@@ -1,34 +1,295 @@
 #include "ui/form_renderer.h"
 
-#include <cairo.h>
+#include <algorithm>
+
+#include "ui/cairo_handles.h"
+#include "ui/changed_rects.h"
+#include "ui/overlay_layer.h"
+#include "ui/paint_list.h"
+#include "ui/pixel_runs.h"
+#include "ui/radial_glow.h"
+
+// How a frame stays cheap. The picture is the glow (the bottom element, a
+// radial-gradient circle) with everything else laid over it; that "overlay"
+// is kept as a layer and redrawn only where one of its elements changed.
+// The renderer keeps one promise about the image: outside `stale_`, every
+// pixel equals the glow it last drew laid under the overlay as it stands.
+// A frame then recomputes, inside the marked areas, only
+//   - where the overlay was redrawn, and where the promise does not hold, and
+//   - if the glow changed, where its old or new self reaches, minus the flat
+//     centre both share (the same colour under the same overlay).
+// Everything else in the areas already holds the pixel that clearing and
+// drawing anew would give. Each computed pixel is compared with the one in
+// the image, and only runs that really changed are reported.
 
 namespace ui {
+namespace {
 
-// A first, plain renderer: it clears the areas and draws nothing yet.
+TRect Clipped(const TRect& r, int width, int height) {
+  const int left = std::max(r.X, 0);
+  const int top = std::max(r.Y, 0);
+  const int right = std::min(r.X + r.Width, width);
+  const int bottom = std::min(r.Y + r.Height, height);
+  return {left, top, right - left, bottom - top};
+}
+
+void AppendClipped(std::vector<TRect>& out, const TRect& r, int width, int height) {
+  const TRect c = Clipped(r, width, height);
+  if (!c.IsEmpty()) out.push_back(c);
+}
+
+bool Contains(const TRect& outer, const TRect& inner) {
+  return outer.X <= inner.X && outer.Y <= inner.Y &&
+         inner.X + inner.Width <= outer.X + outer.Width &&
+         inner.Y + inner.Height <= outer.Y + outer.Height;
+}
+
+// Adds `r` unless an area already holds it; drops areas it holds. An element
+// changing in place marks the same box twice, and each area costs a redraw.
+void AppendArea(std::vector<TRect>& out, const TRect& r, int width, int height) {
+  const TRect c = Clipped(r, width, height);
+  if (c.IsEmpty()) return;
+  for (const TRect& held : out) {
+    if (Contains(held, c)) return;
+  }
+  std::erase_if(out, [&](const TRect& held) { return Contains(c, held); });
+  out.push_back(c);
+}
+
+TRect Bound(const TRect& a, const TRect& b) {
+  if (a.IsEmpty()) return b;
+  if (b.IsEmpty()) return a;
+  const int left = std::min(a.X, b.X);
+  const int top = std::min(a.Y, b.Y);
+  const int right = std::max(a.X + a.Width, b.X + b.Width);
+  const int bottom = std::max(a.Y + a.Height, b.Y + b.Height);
+  return {left, top, right - left, bottom - top};
+}
+
+void RowRuns(const std::vector<TRect>& rects, int y, TRunList& out) {
+  out.clear();
+  for (const TRect& r : rects) {
+    if (y >= r.Y && y < r.Y + r.Height) AddRun(out, {r.X, r.X + r.Width});
+  }
+}
+
+TRun Hull(TRun a, TRun b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.Left, b.Left), std::max(a.Right, b.Right)};
+}
+
+TRun Intersection(TRun a, TRun b) { return {std::max(a.Left, b.Left), std::min(a.Right, b.Right)}; }
+
+TGlowLook GlowLookOf(const TPaintItem& item) {
+  const auto& look = std::get<TCircleLook>(item.Look);
+  return {look.Circle, look.Stops, look.Opacity};
+}
+
+}  // namespace
+
 struct FormRenderer::Impl {
-  cairo_surface_t* surface = nullptr;
+  Impl(int width, int height);
+
+  std::vector<TRect> Render(TCustomForm& form, const std::vector<TRect>& areas);
+
+  void RedrawOverlay(bool glowNow);
+  void ComputeRow(int y, bool glowChanged);
+  void ComposeRun(int y, TRun run);
+  bool Covered(const TRect& r);
+
+  int width_;
+  int height_;
+  CairoSurface image_;
+  TPixel* pixels_;
+  int stride_;
+
+  PaintList paints_;
+  std::vector<TItemChange> changes_;
+  std::vector<TRect> removed_;
+  OverlayLayer overlay_;
+
+  // The glow drawn last and the glow of this frame; two slots so that a
+  // frame's glow never copies a colour table.
+  RadialGlow glows_[2];
+  int shown_ = 0;
+  bool shownHasGlow_ = false;
+  TRect shownGlowBounds_;
+  bool hasGlow_ = false;
+
+  TRect stale_;
+  ChangedRects changed_;
+  bool coverageChanged_ = false;
+
+  // Per-frame scratch, kept to avoid allocating in every frame.
+  std::vector<TRect> dirty_;
+  std::vector<TRect> overlayDirty_;
+  std::vector<TRect> forced_;
+  std::vector<std::size_t> changedItems_;
+  TRunList dirtyRow_;
+  TRunList forcedRow_;
+  TRunList glowRow_;
+  TRunList wanted_;
+  TRunList compute_;
+
+  RadialGlow& Shown() { return glows_[shown_]; }
+  RadialGlow& Current() { return glows_[1 - shown_]; }
 };
 
+FormRenderer::Impl::Impl(int width, int height)
+    : width_(width),
+      height_(height),
+      image_(MakeImageSurface(width, height)),
+      pixels_(reinterpret_cast<TPixel*>(cairo_image_surface_get_data(image_.get()))),
+      stride_(cairo_image_surface_get_stride(image_.get()) / 4),
+      overlay_(width, height) {}
+
+std::vector<TRect> FormRenderer::Impl::Render(TCustomForm& form, const std::vector<TRect>& areas) {
+  changed_.Clear();
+  coverageChanged_ = false;
+  dirty_.clear();
+  for (const TRect& r : areas) AppendClipped(dirty_, r, width_, height_);
+
+  paints_.Refresh(form, changes_, removed_);
+  const auto& items = paints_.Items();
+  hasGlow_ = !items.empty() && IsRadialGlow(items.front());
+  if (hasGlow_) Current().Set(GlowLookOf(items.front()));
+  const bool glowChanged =
+      hasGlow_ != shownHasGlow_ || (hasGlow_ && !(Current().Look() == Shown().Look()));
+  const TRect glowBounds = hasGlow_ ? items.front().Bounds : TRect{};
+
+  RedrawOverlay(hasGlow_);
+
+  // Pixels outside the areas that may now differ from glow-under-overlay.
+  TRect staleNext = stale_;
+  for (const TRect& r : overlayDirty_) staleNext = Bound(staleNext, r);
+  if (glowChanged) {
+    staleNext = Bound(staleNext, Clipped(Bound(shownGlowBounds_, glowBounds), width_, height_));
+  }
+  forced_ = overlayDirty_;
+  if (!stale_.IsEmpty()) forced_.push_back(stale_);
+
+  if (!dirty_.empty()) {
+    int top = height_;
+    int bottom = 0;
+    for (const TRect& r : dirty_) {
+      top = std::min(top, r.Y);
+      bottom = std::max(bottom, r.Y + r.Height);
+    }
+    for (int y = top; y < bottom; ++y) ComputeRow(y, glowChanged);
+    cairo_surface_mark_dirty(image_.get());
+  }
+
+  stale_ = staleNext.IsEmpty() || Covered(staleNext) ? TRect{} : staleNext;
+  if (hasGlow_) shown_ = 1 - shown_;
+  shownHasGlow_ = hasGlow_;
+  shownGlowBounds_ = glowBounds;
+  return changed_.Rectangles();
+}
+
+void FormRenderer::Impl::RedrawOverlay(bool glowNow) {
+  const auto& items = paints_.Items();
+  overlayDirty_.clear();
+  changedItems_.clear();
+  // A list that grew, shrank or lost its glow shifts every overlay element.
+  bool all = !removed_.empty() || glowNow != shownHasGlow_;
+  for (const TItemChange& c : changes_) {
+    all = all || !c.Existed;
+    // The glow moving or changing colour is the glow's business, not the overlay's.
+    const bool glowBefore = c.Index == 0 && c.Existed && c.WasRadialGlow && shownHasGlow_;
+    if (glowBefore && glowNow) continue;
+    changedItems_.push_back(c.Index);
+    if (c.Existed) AppendArea(overlayDirty_, c.Before, width_, height_);
+    AppendArea(overlayDirty_, items[c.Index].Bounds, width_, height_);
+  }
+  for (const TRect& r : removed_) AppendArea(overlayDirty_, r, width_, height_);
+  if (overlayDirty_.empty() && !all) return;
+  overlay_.Update(items, glowNow ? 1 : 0, changedItems_, all);
+  overlay_.Compose(overlayDirty_);
+}
+
+void FormRenderer::Impl::ComputeRow(int y, bool glowChanged) {
+  RowRuns(dirty_, y, dirtyRow_);
+  if (dirtyRow_.empty()) return;
+  RowRuns(forced_, y, forcedRow_);
+  glowRow_.clear();
+  if (glowChanged) {
+    RadialGlow& now = Current();
+    RadialGlow& before = Shown();
+    TRun reach;
+    if (hasGlow_) reach = now.CoveredRun(y);
+    if (shownHasGlow_) reach = Hull(reach, before.CoveredRun(y));
+    TRun sameFlat;
+    if (hasGlow_ && shownHasGlow_ && now.FlatPixel() == before.FlatPixel()) {
+      sameFlat = Intersection(now.FlatRun(y), before.FlatRun(y));
+    }
+    if (!reach.Empty()) {
+      wanted_.assign(1, reach);
+      SubtractRun(wanted_, sameFlat, glowRow_);
+    }
+  }
+  UniteRuns(forcedRow_, glowRow_, wanted_);
+  IntersectRuns(dirtyRow_, wanted_, compute_);
+  for (const TRun& run : compute_) ComposeRun(y, run);
+}
+
+void FormRenderer::Impl::ComposeRun(int y, TRun run) {
+  const TPixel* over = overlay_.Row(y);
+  TPixel* out = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_;
+  int first = -1;
+  int last = -1;
+  auto put = [&](int x, TPixel value) {
+    const TPixel old = out[x];
+    if (value == old) return;
+    if ((value == 0) != (old == 0)) coverageChanged_ = true;
+    out[x] = value;
+    if (first < 0) first = x;
+    last = x;
+  };
+
+  TRun glowRun{run.Right, run.Right};
+  if (hasGlow_) {
+    const TRun reach = Intersection(Current().CoveredRun(y), run);
+    if (!reach.Empty()) glowRun = reach;
+  }
+  for (int x = run.Left; x < glowRun.Left; ++x) put(x, over[x]);
+  if (!glowRun.Empty()) {
+    const RadialGlow::RowSampler glow = Current().Row(y);
+    for (int x = glowRun.Left; x < glowRun.Right; ++x) put(x, Over(over[x], glow.At(x)));
+  }
+  for (int x = glowRun.Right; x < run.Right; ++x) put(x, over[x]);
+  if (first >= 0) changed_.Add(y, {first, last + 1});
+}
+
+bool FormRenderer::Impl::Covered(const TRect& r) {
+  for (const TRect& d : dirty_) {
+    if (Contains(d, r)) return true;
+  }
+  for (int y = r.Y; y < r.Y + r.Height; ++y) {
+    RowRuns(dirty_, y, dirtyRow_);
+    const bool rowCovered = std::any_of(dirtyRow_.begin(), dirtyRow_.end(), [&](const TRun& run) {
+      return run.Left <= r.X && r.X + r.Width <= run.Right;
+    });
+    if (!rowCovered) return false;
+  }
+  return true;
+}
+
 FormRenderer::FormRenderer(int width, int height)
-    : width_(width), height_(height), impl_(new Impl) {
-  impl_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    : width_(width), height_(height), impl_(std::make_unique<Impl>(width, height)) {}
+
+FormRenderer::~FormRenderer() = default;
+
+std::vector<TRect> FormRenderer::Render(TCustomForm& form, const std::vector<TRect>& areas) {
+  return impl_->Render(form, areas);
 }
 
-FormRenderer::~FormRenderer() {
-  cairo_surface_destroy(impl_->surface);
-  delete impl_;
-}
-
-std::vector<TRect> FormRenderer::Render(TCustomForm&, const std::vector<TRect>& areas) {
-  cairo_surface_flush(impl_->surface);
-  cairo_surface_mark_dirty(impl_->surface);
-  return areas;
-}
+bool FormRenderer::CoverageChanged() const { return impl_->coverageChanged_; }
 
 const std::uint8_t* FormRenderer::Pixels() const {
-  return cairo_image_surface_get_data(impl_->surface);
+  return reinterpret_cast<const std::uint8_t*>(impl_->pixels_);
 }
 
-int FormRenderer::Stride() const { return cairo_image_surface_get_stride(impl_->surface); }
+int FormRenderer::Stride() const { return impl_->stride_ * 4; }
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 /// only inside the areas that were marked for redrawing.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ui/form_base.h"
@@ -18,8 +19,14 @@ class FormRenderer {
   FormRenderer& operator=(const FormRenderer&) = delete;
 
   /// Clears each area and draws every visible control that meets it, in
-  /// painting order. Returns the rectangles whose pixels may have changed.
+  /// painting order. Returns the rectangles whose pixels may have changed: a
+  /// few rectangles covering every pixel that did change, often far less
+  /// than the areas. Presenting only these keeps the screen equal to the image.
   std::vector<TRect> Render(TCustomForm& form, const std::vector<TRect>& areas);
+
+  /// Whether the last Render turned a pixel from fully transparent to not, or
+  /// back: only then can an outline of the drawn pixels have changed.
+  bool CoverageChanged() const;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -31,7 +38,7 @@ class FormRenderer {
   struct Impl;
   int width_;
   int height_;
-  Impl* impl_;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace ui

@@ -1,0 +1,50 @@
+#pragma once
+/// Everything drawn above the glow (ring, disc, text), kept as one
+/// premultiplied layer. These change a few times a second at most while the
+/// glow under them changes every frame, so a frame lays this layer over the
+/// glow instead of drawing them again.
+///
+/// Each element is drawn alone, unclipped, into a small layer of its own and
+/// the layers are laid together by us: a pixel then depends only on what the
+/// elements look like, never on which areas were redrawn around it (cairo
+/// rounds an edge pixel a level apart under different clips).
+
+#include <vector>
+
+#include "ui/cairo_handles.h"
+#include "ui/control_painter.h"
+#include "ui/paint_list.h"
+#include "ui/premultiplied.h"
+
+namespace ui {
+
+class OverlayLayer {
+ public:
+  OverlayLayer(int width, int height);
+
+  /// Draws again the layers of `items` from index `first` on whose index is
+  /// in `changed`, or all of them when `all`.
+  void Update(const std::vector<TPaintItem>& items, std::size_t first,
+              const std::vector<std::size_t>& changed, bool all);
+  /// Lays the element layers together again inside `areas`.
+  void Compose(const std::vector<TRect>& areas);
+
+  const TPixel* Row(int y) const {
+    return pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_;
+  }
+
+ private:
+  struct Element {
+    TRect Bounds;
+    CairoSurface Surface;
+  };
+  void Draw(Element& element, const TPaintItem& item);
+
+  int width_;
+  int height_;
+  std::vector<TPixel> pixels_;
+  std::vector<Element> elements_;
+  ControlPainter painter_;
+};
+
+}  // namespace ui

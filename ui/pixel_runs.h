@@ -1,0 +1,28 @@
+#pragma once
+/// Runs of pixels in one row, and the set operations a frame needs to decide
+/// which pixels of a row to compute. Lists are sorted and disjoint.
+
+#include <vector>
+
+namespace ui {
+
+/// Pixels [Left, Right) of a row.
+struct TRun {
+  int Left = 0;
+  int Right = 0;
+  bool Empty() const { return Right <= Left; }
+  bool operator==(const TRun&) const = default;
+};
+
+using TRunList = std::vector<TRun>;
+
+/// Adds `run` to `list`, merging it with runs it overlaps or touches.
+void AddRun(TRunList& list, TRun run);
+/// `out` = a ∪ b.
+void UniteRuns(const TRunList& a, const TRunList& b, TRunList& out);
+/// `out` = a ∩ b.
+void IntersectRuns(const TRunList& a, const TRunList& b, TRunList& out);
+/// `out` = a with `hole` taken out.
+void SubtractRun(const TRunList& a, TRun hole, TRunList& out);
+
+}  // namespace ui
