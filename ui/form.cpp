@@ -72,12 +72,24 @@ void TForm::PaintAreas(const std::vector<TRect>& areas) {
 
 void TForm::StartWindowDrag() {
   if (!window_) return;
-  dragOrigin_ = pressPoint_;
+  // The press was handled where the pointer is now, so the drag keeps that
+  // point of the window under the pointer.
+  dragOrigin_ = PointerPosition().value_or(pressPoint_);
   dragging_ = true;
   // Without the grab a fast pointer leaves the window and the moves stop
   // coming; if it is refused, the press's own implicit grab still carries
   // the drag until the release.
   window_->GrabPointer();
+}
+
+TPointF TForm::ClientToScreen(TPointF point) const {
+  const TRect bounds = window_ ? window_->Bounds() : TRect{Left, Top, 0, 0};
+  return {point.X + static_cast<float>(bounds.X), point.Y + static_cast<float>(bounds.Y)};
+}
+
+std::optional<TPointF> TForm::PointerPosition() const {
+  if (!window_) return std::nullopt;
+  return window_->PointerInWindow();
 }
 
 void TForm::Pressed(TMouseButton button, TShiftState shift, TPointF client) {

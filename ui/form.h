@@ -30,6 +30,9 @@ class TForm : public TCustomForm {
   /// placement reach the desktop through it.
   x11::XWindow* Window() const { return window_.get(); }
 
+  TPointF ClientToScreen(TPointF point) const override;
+  std::optional<TPointF> PointerPosition() const override;
+
  protected:
   void PaintAreas(const std::vector<TRect>& areas) override;
 

@@ -207,6 +207,13 @@ void XWindow::Activate() {
   }
 }
 
+std::optional<TPointF> XWindow::PointerInWindow() const {
+  auto reply = GetReply<xcb_query_pointer_reply_t>(c_, xcb_query_pointer_reply,
+                                                   xcb_query_pointer(c_, window_));
+  if (!reply || !reply->same_screen) return std::nullopt;
+  return TPointF{static_cast<float>(reply->win_x), static_cast<float>(reply->win_y)};
+}
+
 bool XWindow::GrabPointer() {
   auto reply = GetReply<xcb_grab_pointer_reply_t>(
       c_, xcb_grab_pointer_reply,

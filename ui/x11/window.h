@@ -80,6 +80,8 @@ class XWindow final : public IEventListener {
   void Raise();
   /// Makes this the active window (through the manager when there is one).
   void Activate();
+  /// The pointer's position in the window's client coordinates now.
+  std::optional<TPointF> PointerInWindow() const;
   /// Takes every pointer event until UngrabPointer; false when refused.
   bool GrabPointer();
   void UngrabPointer();

@@ -1,0 +1,128 @@
+# Shared by the real-window tests: a private X server on a free display, a
+# window manager and a compositor when a test asks for them, the gauge, and
+# waits that always end. Source it with the gauge's path as the first argument.
+# Everything started here is stopped when the script exits, however it exits.
+
+set -euo pipefail
+
+GAUGE=$(readlink -f "$1")
+HELPER=$(dirname "$GAUGE")/tests/x11/x11_test_helper
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/cpu-gauge-x11.XXXXXX")
+PIDS=()
+GAUGE_PID=
+GAUGE_WINDOW=
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [[ -s $WORK/gauge.err ]]; then
+    echo "--- the gauge's stderr:" >&2
+    cat "$WORK/gauge.err" >&2
+  fi
+  exit 1
+}
+
+note() { echo "-- $*" >&2; }
+
+cleanup() {
+  local i
+  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do kill "${PIDS[i]}" 2>/dev/null || true; done
+  for pid in "${PIDS[@]}"; do
+    # A process that ignores TERM gets a second, harder word after a while.
+    for _ in $(seq 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+[[ -x $HELPER ]] || fail "the test helper is not built: $HELPER"
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# wait_until SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds;
+# fails once SECONDS have passed.
+wait_until() {
+  local limit_ms=$(($1 * 1000))
+  shift
+  local deadline=$(($(now_ms) + limit_ms))
+  until "$@" >/dev/null 2>&1; do
+    (($(now_ms) < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+# start_x [WIDTHxHEIGHT]: an X server of our own; Xvfb picks a free display.
+start_x() {
+  local size=${1:-1366x768}
+  # -noreset: the server would otherwise reset, refusing clients for a moment,
+  # each time its last client leaves.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  PIDS+=($!)
+  XVFB_PID=$!
+  wait_until 20 grep -q '[0-9]' "$WORK/display" || fail "Xvfb did not start"
+  export DISPLAY=":$(tr -dc 0-9 <"$WORK/display")"
+  wait_until 20 xdpyinfo || fail "Xvfb did not answer on $DISPLAY"
+}
+
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
+start_openbox() {
+  HOME=$WORK XDG_CONFIG_HOME=$WORK XDG_CACHE_HOME=$WORK openbox --sm-disable \
+    >"$WORK/openbox.log" 2>&1 &
+  PIDS+=($!)
+  wait_until 20 wm_running || fail "openbox did not start: $(cat "$WORK/openbox.log")"
+}
+
+start_picom() {
+  HOME=$WORK XDG_CONFIG_HOME=$WORK picom --backend xrender --config /dev/null \
+    >"$WORK/picom.log" 2>&1 &
+  PICOM_PID=$!
+  PIDS+=($PICOM_PID)
+  wait_until 20 "$HELPER" cm-owned || fail "picom did not take the compositor selection"
+}
+
+stop_picom() {
+  kill "$PICOM_PID"
+  wait "$PICOM_PID" 2>/dev/null || true
+  ! "$HELPER" cm-owned || fail "the compositor selection is still owned"
+}
+
+# start_helper NAME ARGS...: an X client of the helper, once it says "ready".
+start_helper() {
+  local name=$1
+  shift
+  "$HELPER" "$@" >"$WORK/$name.out" 2>&1 &
+  PIDS+=($!)
+  wait_until 20 grep -q ready "$WORK/$name.out" || fail "the $name did not map its window"
+}
+
+find_gauge_window() {
+  GAUGE_WINDOW=$(xdotool search --name '^Form1$' 2>/dev/null | head -1)
+  [[ -n $GAUGE_WINDOW ]] && xwininfo -id "$GAUGE_WINDOW" | grep -q IsViewable
+}
+
+start_gauge() {
+  "$GAUGE" 2>"$WORK/gauge.err" &
+  GAUGE_PID=$!
+  PIDS+=($GAUGE_PID)
+  wait_until 20 find_gauge_window || fail "the gauge window did not become viewable"
+}
+
+# wait_gauge_exit SECONDS: waits for the gauge to end; its exit code is in GAUGE_STATUS.
+wait_gauge_exit() {
+  wait_until "$1" bash -c "! kill -0 $GAUGE_PID" || fail "the gauge did not end within $1 s: $(ps -o pid,stat,wchan:20,cmd -p $GAUGE_PID)"
+  GAUGE_STATUS=0
+  wait "$GAUGE_PID" || GAUGE_STATUS=$?
+}
+
+# The window's top-left corner on the screen, as "X Y".
+gauge_origin() {
+  xwininfo -id "$GAUGE_WINDOW" |
+    awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}'
+}
+
+# expect_equal WHAT ACTUAL EXPECTED
+expect_equal() {
+  [[ $2 == "$3" ]] || fail "$1: got '$2', expected '$3'"
+}

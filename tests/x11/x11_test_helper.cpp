@@ -1,0 +1,202 @@
+// Small X clients that the real-window tests need and the stock tools lack:
+//   cm-owned            exit 0 when a compositing manager owns _NET_WM_CM_S0
+//   close WINDOW        ask WINDOW to close, as a taskbar does (WM_DELETE_WINDOW)
+//   dock HEIGHT         a panel along the bottom edge that reserves HEIGHT pixels
+//   catcher             a full-screen desktop window that prints "press BUTTON X Y" per press
+//   startup PROGRAM     runs PROGRAM, prints milliseconds from exec to its window being viewable
+// Every client prints "ready" once its window is mapped, then runs until killed.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace {
+
+xcb_connection_t* Connect(xcb_screen_t** screen) {
+  int number = 0;
+  xcb_connection_t* c = xcb_connect(nullptr, &number);
+  if (xcb_connection_has_error(c)) {
+    std::fprintf(stderr, "x11_test_helper: no display\n");
+    std::exit(2);
+  }
+  xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+  for (; number > 0; --number) xcb_screen_next(&it);
+  *screen = it.data;
+  return c;
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+  xcb_intern_atom_reply_t* reply =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+  xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+  std::free(reply);
+  return atom;
+}
+
+int CompositorOwned() {
+  xcb_screen_t* screen = nullptr;
+  xcb_connection_t* c = Connect(&screen);
+  xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+      c, xcb_get_selection_owner(c, Atom(c, "_NET_WM_CM_S0")), nullptr);
+  const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
+  std::free(owner);
+  xcb_disconnect(c);
+  return owned ? 0 : 1;
+}
+
+int Close(const char* windowText) {
+  xcb_screen_t* screen = nullptr;
+  xcb_connection_t* c = Connect(&screen);
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = static_cast<xcb_window_t>(std::strtoul(windowText, nullptr, 0));
+  event.type = Atom(c, "WM_PROTOCOLS");
+  event.data.data32[0] = Atom(c, "WM_DELETE_WINDOW");
+  event.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_generic_error_t* error =
+      xcb_request_check(c, xcb_send_event_checked(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
+                                                  reinterpret_cast<char*>(&event)));
+  const int code = error ? error->error_code : 0;
+  std::free(error);
+  xcb_disconnect(c);
+  if (code != 0) std::fprintf(stderr, "x11_test_helper: close was refused (error %d)\n", code);
+  return code == 0 ? 0 : 1;
+}
+
+void WaitForMap(xcb_connection_t* c, xcb_window_t window) {
+  xcb_map_window(c, window);
+  xcb_flush(c);
+  while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
+    const bool mapped = (event->response_type & 0x7F) == XCB_MAP_NOTIFY &&
+                        reinterpret_cast<xcb_map_notify_event_t*>(event)->window == window;
+    std::free(event);
+    if (mapped) break;
+  }
+  std::printf("ready\n");
+  std::fflush(stdout);
+}
+
+int Dock(int height) {
+  xcb_screen_t* screen = nullptr;
+  xcb_connection_t* c = Connect(&screen);
+  const int width = screen->width_in_pixels;
+  const int top = screen->height_in_pixels - height;
+  xcb_window_t window = xcb_generate_id(c);
+  const std::uint32_t values[] = {screen->black_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, top, width, height, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                    XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+  const xcb_atom_t dock = Atom(c, "_NET_WM_WINDOW_TYPE_DOCK");
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, Atom(c, "_NET_WM_WINDOW_TYPE"),
+                      XCB_ATOM_ATOM, 32, 1, &dock);
+  // left, right, top, bottom, then start and end of each edge's span.
+  const std::uint32_t strut[12] = {0, 0, 0, static_cast<std::uint32_t>(height),   0, 0, 0, 0,
+                                   0, 0, 0, static_cast<std::uint32_t>(width - 1)};
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, Atom(c, "_NET_WM_STRUT_PARTIAL"),
+                      XCB_ATOM_CARDINAL, 32, 12, strut);
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, Atom(c, "_NET_WM_STRUT"), XCB_ATOM_CARDINAL,
+                      32, 4, strut);
+  WaitForMap(c, window);
+  while (xcb_generic_event_t* event = xcb_wait_for_event(c)) std::free(event);
+  return 0;
+}
+
+int Catcher() {
+  xcb_screen_t* screen = nullptr;
+  xcb_connection_t* c = Connect(&screen);
+  xcb_window_t window = xcb_generate_id(c);
+  const std::uint32_t values[] = {screen->white_pixel,
+                                  XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_BUTTON_PRESS};
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, screen->width_in_pixels,
+                    screen->height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                    XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+  // A desktop window: managers keep it unframed, at the screen's origin and below the rest.
+  const xcb_atom_t desktop = Atom(c, "_NET_WM_WINDOW_TYPE_DESKTOP");
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, Atom(c, "_NET_WM_WINDOW_TYPE"),
+                      XCB_ATOM_ATOM, 32, 1, &desktop);
+  const char name[] = "catcher";
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                      sizeof(name) - 1, name);
+  WaitForMap(c, window);
+  while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
+    if ((event->response_type & 0x7F) == XCB_BUTTON_PRESS) {
+      auto* press = reinterpret_cast<xcb_button_press_event_t*>(event);
+      std::printf("press %d %d %d\n", press->detail, press->root_x, press->root_y);
+      std::fflush(stdout);
+    }
+    std::free(event);
+  }
+  return 0;
+}
+
+bool Viewable(xcb_connection_t* c, xcb_window_t window) {
+  xcb_get_window_attributes_reply_t* reply =
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+  const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+  std::free(reply);
+  return viewable;
+}
+
+int Startup(char** command) {
+  xcb_screen_t* screen = nullptr;
+  xcb_connection_t* c = Connect(&screen);
+  const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, &mask);
+  xcb_flush(c);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    execv(command[0], command);
+    _exit(127);
+  }
+  // The program's window is created on the root; a manager may reparent it
+  // before mapping, so each new window is watched itself as well.
+  std::set<xcb_window_t> candidates;
+  int result = 1;
+  while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
+    const int type = event->response_type & 0x7F;
+    if (type == XCB_CREATE_NOTIFY) {
+      auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
+      if (created->parent == screen->root && created->width == 420) {
+        candidates.insert(created->window);
+        const std::uint32_t structure = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, created->window, XCB_CW_EVENT_MASK, &structure);
+      }
+    }
+    std::free(event);
+    bool done = false;
+    for (xcb_window_t w : candidates) done = done || Viewable(c, w);
+    if (done) {
+      const auto elapsed = std::chrono::steady_clock::now() - start;
+      std::printf("%.2f\n", std::chrono::duration<double, std::milli>(elapsed).count());
+      result = 0;
+      break;
+    }
+  }
+  kill(child, SIGTERM);
+  waitpid(child, nullptr, 0);
+  xcb_disconnect(c);
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  if (command == "cm-owned") return CompositorOwned();
+  if (command == "close" && argc == 3) return Close(argv[2]);
+  if (command == "dock" && argc == 3) return Dock(std::atoi(argv[2]));
+  if (command == "catcher") return Catcher();
+  if (command == "startup" && argc >= 3) return Startup(argv + 2);
+  std::fprintf(stderr, "usage: x11_test_helper cm-owned|close W|dock H|catcher|startup PROGRAM\n");
+  return 2;
+}
