@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ui/shape_mask.h"
+
+namespace {
+
+using ui::TRect;
+using ui::TSpan;
+
+/// A small ARGB32 image drawn from text: '.' clear, '#' opaque, digits a
+/// faint alpha of digit * 16, one row per string.
+class Picture {
+ public:
+  Picture(std::initializer_list<std::string> rows)
+      : width_(static_cast<int>(rows.begin()->size())) {
+    // Rows padded to an odd stride, as a caller's image may have.
+    stride_ = width_ * 4 + 3;
+    bytes_.assign(static_cast<std::size_t>(stride_) * rows.size(), 0);
+    int y = 0;
+    for (const std::string& row : rows) Fill(y++, row);
+    height_ = y;
+  }
+  void Fill(int y, const std::string& row) {
+    for (int x = 0; x < width_; ++x) {
+      std::uint32_t alpha = 0;
+      if (row[static_cast<std::size_t>(x)] == '#') alpha = 255;
+      if (row[static_cast<std::size_t>(x)] >= '1' && row[static_cast<std::size_t>(x)] <= '9') {
+        alpha = static_cast<std::uint32_t>(row[static_cast<std::size_t>(x)] - '0') * 16;
+      }
+      const std::uint32_t pixel = alpha << 24 | (alpha >> 1);  // premultiplied blue
+      std::memcpy(&bytes_[static_cast<std::size_t>(y) * stride_ + x * 4u], &pixel, 4);
+    }
+  }
+  const std::uint8_t* Pixels() const { return bytes_.data(); }
+  int Stride() const { return stride_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+ private:
+  int width_;
+  int height_ = 0;
+  int stride_;
+  std::vector<std::uint8_t> bytes_;
+};
+
+ui::ShapeMask ScannedMask(const Picture& picture) {
+  ui::ShapeMask mask(picture.Width(), picture.Height());
+  mask.UpdateAll(picture.Pixels(), picture.Stride());
+  return mask;
+}
+
+TEST(ShapeMask, CoversExactlyThePixelsThatAreNotClear) {
+  const Picture picture{
+      "..##..#",
+      "1.....9",
+      ".......",
+  };
+  const ui::ShapeMask mask = ScannedMask(picture);
+  EXPECT_EQ(mask.Row(0), (std::vector<TSpan>{{2, 4}, {6, 7}}));
+  EXPECT_EQ(mask.Row(1), (std::vector<TSpan>{{0, 1}, {6, 7}}));
+  EXPECT_TRUE(mask.Row(2).empty());
+}
+
+TEST(ShapeMask, MergesRowsWithTheSameRunsIntoBandsSortedTopThenLeft) {
+  const Picture picture{
+      "..##....", "..##....", ".####.##", ".####.##", "........", "..##....",
+  };
+  const std::vector<TRect> expected{
+      {2, 0, 2, 2},
+      {1, 2, 4, 2},
+      {6, 2, 2, 2},
+      {2, 5, 2, 1},
+  };
+  EXPECT_EQ(ScannedMask(picture).Rectangles(), expected);
+}
+
+TEST(ShapeMask, AThresholdLeavesFaintPixelsOut) {
+  const Picture picture{"13#4#9"};  // alphas 16, 48, 255, 64, 255, 144
+  ui::ShapeMask mask(picture.Width(), picture.Height());
+  mask.SetMinimumAlpha(64);
+  mask.UpdateAll(picture.Pixels(), picture.Stride());
+  EXPECT_EQ(mask.Row(0), (std::vector<TSpan>{{2, 6}}));
+  // Back to "any alpha at all": the faint ones come back, and that is a change.
+  mask.SetMinimumAlpha(1);
+  EXPECT_TRUE(mask.UpdateAll(picture.Pixels(), picture.Stride()));
+  EXPECT_EQ(mask.Row(0), (std::vector<TSpan>{{0, 6}}));
+  // Alpha 0 can never count, or every clear pixel would take presses.
+  mask.SetMinimumAlpha(0);
+  EXPECT_EQ(mask.MinimumAlpha(), 1);
+}
+
+TEST(ShapeMask, RescansOnlyTheRowsOfTheChangedAreasAndSaysWhetherTheOutlineMoved) {
+  Picture picture{
+      "..##..",
+      "..##..",
+      "..##..",
+  };
+  ui::ShapeMask mask = ScannedMask(picture);
+
+  // New colour, same coverage: nothing to send.
+  picture.Fill(1, "..##..");
+  EXPECT_FALSE(mask.Update(picture.Pixels(), picture.Stride(), {{2, 1, 2, 1}}));
+
+  // Rows 0 and 2 grow, but only row 2 is named as changed.
+  picture.Fill(0, ".####.");
+  picture.Fill(2, ".####.");
+  EXPECT_TRUE(mask.Update(picture.Pixels(), picture.Stride(), {{1, 2, 4, 1}}));
+  EXPECT_EQ(mask.Row(2), (std::vector<TSpan>{{1, 5}}));
+  EXPECT_EQ(mask.Row(0), (std::vector<TSpan>{{2, 4}}));
+
+  // A narrow area still rescans its whole rows: a run can end outside it.
+  EXPECT_TRUE(mask.Update(picture.Pixels(), picture.Stride(), {{0, 0, 1, 1}}));
+  EXPECT_EQ(mask.Row(0), (std::vector<TSpan>{{1, 5}}));
+
+  // Areas reaching past the image are clipped, empty ones ignored.
+  EXPECT_FALSE(mask.Update(picture.Pixels(), picture.Stride(),
+                           {{-5, -5, 100, 100}, {0, 1, 0, 5}, {0, 7, 3, 3}}));
+}
+
+TEST(ShapeMask, AnEmptyImageHasNoRectangles) {
+  const Picture picture{"....", "...."};
+  EXPECT_TRUE(ScannedMask(picture).Rectangles().empty());
+  EXPECT_TRUE(ui::ShapeMask(0, 0).Rectangles().empty());
+}
+
+TEST(CoarsenRectangles, KeepsEveryDrawnPixelCoveredWhenThereAreTooMany) {
+  const std::vector<TRect> bands{
+      {0, 0, 1, 1}, {2, 0, 1, 1}, {4, 0, 1, 1},  // one band of three
+      {1, 1, 1, 2}, {5, 1, 2, 2},                // one band of two
+  };
+  EXPECT_EQ(ui::CoarsenRectangles(bands, 5), bands);
+  EXPECT_EQ(ui::CoarsenRectangles(bands, 4), (std::vector<TRect>{{0, 0, 5, 1}, {1, 1, 6, 2}}));
+  EXPECT_EQ(ui::CoarsenRectangles(bands, 1), (std::vector<TRect>{{0, 0, 7, 3}}));
+  EXPECT_TRUE(ui::CoarsenRectangles(bands, 0).empty());
+}
+
+}  // namespace
