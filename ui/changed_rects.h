@@ -32,7 +32,17 @@ class ChangedRects {
     int Y;
     TRun Run;
   };
+  struct TBandRun {
+    TRun Run;
+    int Top;
+    int Bottom;
+  };
+  void FlushBand(std::vector<TRect>& result) const;
+
   std::vector<TRowRun> runs_;
+  // Scratch for Rectangles(), kept to avoid allocating in every frame.
+  mutable std::vector<TBandRun> band_;
+  mutable std::vector<TBandRun> merged_;
 };
 
 }  // namespace ui

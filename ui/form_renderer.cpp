@@ -1,11 +1,14 @@
 #include "ui/form_renderer.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 
 #include "ui/cairo_handles.h"
 #include "ui/changed_rects.h"
 #include "ui/overlay_layer.h"
 #include "ui/paint_list.h"
+#include "ui/pixel_kernels.h"
 #include "ui/pixel_runs.h"
 #include "ui/radial_glow.h"
 
@@ -73,6 +76,16 @@ void RowRuns(const std::vector<TRect>& rects, int y, TRunList& out) {
   }
 }
 
+// The first row after `y` where one of `rects` starts or ends.
+int NextEdge(const std::vector<TRect>& rects, int y) {
+  int next = std::numeric_limits<int>::max();
+  for (const TRect& r : rects) {
+    if (r.Y > y) next = std::min(next, r.Y);
+    if (r.Y + r.Height > y) next = std::min(next, r.Y + r.Height);
+  }
+  return next;
+}
+
 TRun Hull(TRun a, TRun b) {
   if (a.Empty()) return b;
   if (b.Empty()) return a;
@@ -94,8 +107,8 @@ struct FormRenderer::Impl {
   std::vector<TRect> Render(TCustomForm& form, const std::vector<TRect>& areas);
 
   void RedrawOverlay(bool glowNow);
-  void ComputeRow(int y, bool glowChanged);
-  void ComposeRun(int y, TRun run);
+  void ComputeRows(int top, int bottom, bool glowChanged);
+  void ComposeRun(int y, TRun run, TRun glowReach);
   bool Covered(const TRect& r);
 
   int width_;
@@ -131,6 +144,7 @@ struct FormRenderer::Impl {
   TRunList glowRow_;
   TRunList wanted_;
   TRunList compute_;
+  std::array<TPixel, RadialGlow::kMaxRun> glow_;
 
   RadialGlow& Shown() { return glows_[shown_]; }
   RadialGlow& Current() { return glows_[1 - shown_]; }
@@ -176,7 +190,7 @@ std::vector<TRect> FormRenderer::Impl::Render(TCustomForm& form, const std::vect
       top = std::min(top, r.Y);
       bottom = std::max(bottom, r.Y + r.Height);
     }
-    for (int y = top; y < bottom; ++y) ComputeRow(y, glowChanged);
+    ComputeRows(top, bottom, glowChanged);
     cairo_surface_mark_dirty(image_.get());
   }
 
@@ -208,57 +222,63 @@ void FormRenderer::Impl::RedrawOverlay(bool glowNow) {
   overlay_.Compose(overlayDirty_);
 }
 
-void FormRenderer::Impl::ComputeRow(int y, bool glowChanged) {
-  RowRuns(dirty_, y, dirtyRow_);
-  if (dirtyRow_.empty()) return;
-  RowRuns(forced_, y, forcedRow_);
-  glowRow_.clear();
-  if (glowChanged) {
-    RadialGlow& now = Current();
-    RadialGlow& before = Shown();
-    TRun reach;
-    if (hasGlow_) reach = now.CoveredRun(y);
-    if (shownHasGlow_) reach = Hull(reach, before.CoveredRun(y));
-    TRun sameFlat;
-    if (hasGlow_ && shownHasGlow_ && now.FlatPixel() == before.FlatPixel()) {
-      sameFlat = Intersection(now.FlatRun(y), before.FlatRun(y));
+void FormRenderer::Impl::ComputeRows(int top, int bottom, bool glowChanged) {
+  // The runs of the marked and the forced areas change only where one of
+  // their rectangles starts or ends; work them out once per such band.
+  int bandEnd = top;
+  for (int y = top; y < bottom; ++y) {
+    if (y >= bandEnd) {
+      RowRuns(dirty_, y, dirtyRow_);
+      RowRuns(forced_, y, forcedRow_);
+      bandEnd = std::min(NextEdge(dirty_, y), NextEdge(forced_, y));
     }
-    if (!reach.Empty()) {
-      wanted_.assign(1, reach);
-      SubtractRun(wanted_, sameFlat, glowRow_);
+    if (dirtyRow_.empty()) continue;
+    const TRun reachNow = hasGlow_ ? Current().CoveredRun(y) : TRun{};
+    glowRow_.clear();
+    if (glowChanged) {
+      const RadialGlow& before = Shown();
+      const TRun reach = shownHasGlow_ ? Hull(reachNow, before.CoveredRun(y)) : reachNow;
+      TRun sameFlat;
+      if (hasGlow_ && shownHasGlow_ && Current().FlatPixel() == before.FlatPixel()) {
+        sameFlat = Intersection(Current().FlatRun(y), before.FlatRun(y));
+      }
+      if (!reach.Empty()) {
+        wanted_.assign(1, reach);
+        SubtractRun(wanted_, sameFlat, glowRow_);
+      }
     }
+    if (forcedRow_.empty()) {
+      IntersectRuns(dirtyRow_, glowRow_, compute_);
+    } else {
+      UniteRuns(forcedRow_, glowRow_, wanted_);
+      IntersectRuns(dirtyRow_, wanted_, compute_);
+    }
+    for (const TRun& run : compute_) ComposeRun(y, run, reachNow);
   }
-  UniteRuns(forcedRow_, glowRow_, wanted_);
-  IntersectRuns(dirtyRow_, wanted_, compute_);
-  for (const TRun& run : compute_) ComposeRun(y, run);
 }
 
-void FormRenderer::Impl::ComposeRun(int y, TRun run) {
+void FormRenderer::Impl::ComposeRun(int y, TRun run, TRun glowReach) {
   const TPixel* over = overlay_.Row(y);
   TPixel* out = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_;
-  int first = -1;
-  int last = -1;
-  auto put = [&](int x, TPixel value) {
-    const TPixel old = out[x];
-    if (value == old) return;
-    if ((value == 0) != (old == 0)) coverageChanged_ = true;
-    out[x] = value;
-    if (first < 0) first = x;
-    last = x;
+  auto note = [&](int left, const TRunChange& c) {
+    coverageChanged_ = coverageChanged_ || c.CoverageFlip;
+    if (c.First >= 0) changed_.Add(y, {left + c.First, left + c.Last + 1});
   };
 
-  TRun glowRun{run.Right, run.Right};
-  if (hasGlow_) {
-    const TRun reach = Intersection(Current().CoveredRun(y), run);
-    if (!reach.Empty()) glowRun = reach;
+  TRun glowRun = Intersection(glowReach, run);
+  if (glowRun.Empty()) glowRun = {run.Right, run.Right};
+  if (run.Left < glowRun.Left) {
+    note(run.Left, CopyPixels(over + run.Left, out + run.Left, glowRun.Left - run.Left));
   }
-  for (int x = run.Left; x < glowRun.Left; ++x) put(x, over[x]);
-  if (!glowRun.Empty()) {
-    const RadialGlow::RowSampler glow = Current().Row(y);
-    for (int x = glowRun.Left; x < glowRun.Right; ++x) put(x, Over(over[x], glow.At(x)));
+  for (int left = glowRun.Left; left < glowRun.Right; left += RadialGlow::kMaxRun) {
+    const TRun chunk{left, std::min(left + RadialGlow::kMaxRun, glowRun.Right)};
+    Current().SampleRow(y, chunk, glow_.data());
+    note(left, ComposeOver(over + left, glow_.data(), out + left, chunk.Right - chunk.Left));
   }
-  for (int x = glowRun.Right; x < run.Right; ++x) put(x, over[x]);
-  if (first >= 0) changed_.Add(y, {first, last + 1});
+  if (glowRun.Right < run.Right) {
+    note(glowRun.Right,
+         CopyPixels(over + glowRun.Right, out + glowRun.Right, run.Right - glowRun.Right));
+  }
 }
 
 bool FormRenderer::Impl::Covered(const TRect& r) {

@@ -26,6 +26,8 @@ class GradientTable {
     if (scaled >= kSteps) return entries_[kSteps];
     return entries_[static_cast<int>(scaled)];
   }
+  /// The entry for an index from 0 to kSteps.
+  TPixel Entry(int index) const { return entries_[index]; }
 
  private:
   std::array<TPixel, kSteps + 1> entries_{};

@@ -7,7 +7,6 @@
 /// rim, 1 at the centre) sampled at the pixel's centre, straight-alpha
 /// interpolation, coverage-scaled alpha on the edge.
 
-#include <cmath>
 #include <vector>
 
 #include "ui/circle_geometry.h"
@@ -35,34 +34,18 @@ class RadialGlow {
 
   /// Pixels of row `y` that may get any colour from the glow (a superset).
   TRun CoveredRun(int y) const;
+  /// Pixels of row `y` certain to be wholly covered (a subset).
+  TRun InnerRun(int y) const;
   /// Pixels of row `y` certain to be FlatPixel() (a subset; may be empty).
   TRun FlatRun(int y) const;
   /// The colour inside the gradient's flat centre.
   TPixel FlatPixel() const { return flatPixel_; }
 
-  /// Samples one row; cheap to make, meant for a tight loop over x.
-  class RowSampler {
-   public:
-    TPixel At(int x) const {
-      const float dx = static_cast<float>(x) + 0.5f - glow_.centerX_;
-      const float distance2 = dx * dx + dy2_;
-      if (distance2 >= glow_.outer2_) return 0;
-      const float distance = std::sqrt(distance2);
-      const TPixel pixel = glow_.table_.At(1 - distance * glow_.inverseRadius_);
-      if (distance <= glow_.inner_) return pixel;
-      return EdgePixel(pixel, dx, distance);
-    }
-
-   private:
-    friend class RadialGlow;
-    RowSampler(const RadialGlow& glow, float dy) : glow_(glow), dy_(dy), dy2_(dy * dy) {}
-    TPixel EdgePixel(TPixel pixel, float dx, float distance) const;
-
-    const RadialGlow& glow_;
-    float dy_;
-    float dy2_;
-  };
-  RowSampler Row(int y) const { return RowSampler(*this, static_cast<float>(y) + 0.5f - centerY_); }
+  /// The longest run SampleRow takes at once.
+  static constexpr int kMaxRun = 256;
+  /// Writes the glow's pixels for `run` of row `y` into `out`, out[0] being
+  /// pixel run.Left; pixels outside the circle get 0. At most kMaxRun pixels.
+  void SampleRow(int y, TRun run, TPixel* out) const;
 
  private:
   TGlowLook look_;
@@ -71,7 +54,9 @@ class RadialGlow {
   float centerX_ = 0;
   float centerY_ = 0;
   float radius_ = 0;
-  float inverseRadius_ = 0;
+  // Maps a distance to a table index: index = indexTop_ - distance * indexScale_.
+  float indexScale_ = 0;
+  float indexTop_ = 0;
   // Squared distance beyond which a pixel gets nothing.
   float outer2_ = 0;
   // Distance within which a pixel is wholly covered.

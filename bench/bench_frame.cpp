@@ -1,0 +1,157 @@
+// The cost of one animation frame of the gauge, from the first property the
+// pulse writes to the pixels ready for the window: the renderer the program
+// uses against the straightforward cairo redraw of the marked areas.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gauge/unit1_description.h"
+#include "ui/application.h"
+#include "ui/controls.h"
+#include "ui/direct_renderer.h"
+#include "ui/form_base.h"
+#include "ui/form_loader.h"
+#include "ui/form_renderer.h"
+
+namespace {
+
+// The gauge window's stored tree on a form without a window, painting into
+// whichever renderer it was given.
+class BenchForm : public ui::TCustomForm, private ui::IEventBinder {
+ public:
+  BenchForm(ui::TApplication& application, bool direct) : ui::TCustomForm(application) {
+    ui::LoadDescription(*this, gauge::Form1Settings(), gauge::Form1Events(),
+                        gauge::Form1Components(), *this);
+    Glow = dynamic_cast<ui::TCircle*>(FindComponent("Circle3"));
+    Disc = dynamic_cast<ui::TCircle*>(FindComponent("Circle1"));
+    Text = dynamic_cast<ui::TLabel*>(FindComponent("Label1"));
+    if (direct) {
+      direct_ = std::make_unique<ui::DirectRenderer>(420, 420);
+    } else {
+      renderer_ = std::make_unique<ui::FormRenderer>(420, 420);
+    }
+    Show();
+    PaintIfNeeded();
+  }
+
+  /// One pulse frame: both animations write, then the loop paints.
+  void PulseTo(float size) {
+    Glow->SetHeight(size);
+    Glow->SetWidth(size);
+    PaintIfNeeded();
+  }
+
+  ui::TCircle* Glow = nullptr;
+  ui::TCircle* Disc = nullptr;
+  ui::TLabel* Text = nullptr;
+  long PresentedArea = 0;
+  long PresentedRects = 0;
+
+ protected:
+  void PaintAreas(const std::vector<ui::TRect>& areas) override {
+    if (direct_) {
+      direct_->Render(*this, areas);
+      for (const ui::TRect& r : areas) PresentedArea += static_cast<long>(r.Width) * r.Height;
+      PresentedRects += static_cast<long>(areas.size());
+      return;
+    }
+    for (const ui::TRect& r : renderer_->Render(*this, areas)) {
+      PresentedArea += static_cast<long>(r.Width) * r.Height;
+      ++PresentedRects;
+    }
+  }
+
+ private:
+  ui::TNotifyEvent NotifyHandler(std::string_view) override { return [](ui::TFmxObject*) {}; }
+  ui::TMouseEvent MouseHandler(std::string_view) override {
+    return [](ui::TFmxObject*, ui::TMouseButton, ui::TShiftState, float, float) {};
+  }
+
+  std::unique_ptr<ui::FormRenderer> renderer_;
+  std::unique_ptr<ui::DirectRenderer> direct_;
+};
+
+void FullLoad(BenchForm& form) {
+  form.Glow->Fill.Gradient.Points[1].Offset = 0.999f;
+  form.Disc->Fill.SetColor(0xA9FF1D1D);
+  form.Text->SetText("CPU\r\n3400.00 MHz\r\n100%");
+  form.PulseTo(230);
+}
+
+void AtRest(BenchForm& form) {
+  form.Glow->Fill.Gradient.Points[1].Offset = 0.1f;
+  form.Text->SetText("CPU\r\n3400.00 MHz\r\n2%");
+  form.PulseTo(130);
+}
+
+void Report(benchmark::State& state, const BenchForm& form) {
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["px/frame"] = static_cast<double>(form.PresentedArea) / frames;
+  state.counters["rects/frame"] = static_cast<double>(form.PresentedRects) / frames;
+}
+
+// At full load the pulse moves 100 px in 0.2 s: 5 px a frame. The largest
+// glow swings between 225 and 230 px with the rim reaching nearly to the centre.
+void FullLoadFrame(benchmark::State& state, bool direct) {
+  ui::TApplication app;
+  BenchForm form(app, direct);
+  FullLoad(form);
+  form.PresentedArea = form.PresentedRects = 0;
+  bool grow = false;
+  for (auto _ : state) {
+    form.PulseTo(grow ? 230.0f : 225.0f);
+    grow = !grow;
+  }
+  Report(state, form);
+}
+void BM_FullLoadFrame(benchmark::State& state) { FullLoadFrame(state, false); }
+void BM_FullLoadFrameStraightforward(benchmark::State& state) { FullLoadFrame(state, true); }
+BENCHMARK(BM_FullLoadFrame);
+BENCHMARK(BM_FullLoadFrameStraightforward);
+
+// On a quiet desktop (load 2 %) the pulse moves 2 px in 0.2 s: a tenth of a
+// pixel a frame, from 130 to 132 and back.
+void RestFrame(benchmark::State& state, bool direct) {
+  ui::TApplication app;
+  BenchForm form(app, direct);
+  AtRest(form);
+  form.PresentedArea = form.PresentedRects = 0;
+  int step = 0;
+  for (auto _ : state) {
+    const int phase = step % 40;
+    form.PulseTo(130 + 0.1f * static_cast<float>(phase < 20 ? phase + 1 : 39 - phase));
+    ++step;
+  }
+  Report(state, form);
+}
+void BM_RestFrame(benchmark::State& state) { RestFrame(state, false); }
+void BM_RestFrameStraightforward(benchmark::State& state) { RestFrame(state, true); }
+BENCHMARK(BM_RestFrame);
+BENCHMARK(BM_RestFrameStraightforward);
+
+// The frame after a tick: new text, the disc at its new colour, and the glow.
+void TickFrame(benchmark::State& state, bool direct) {
+  ui::TApplication app;
+  BenchForm form(app, direct);
+  FullLoad(form);
+  form.PresentedArea = form.PresentedRects = 0;
+  int tick = 0;
+  for (auto _ : state) {
+    ++tick;
+    form.Text->SetText("CPU\r\n34" + std::to_string(10 + tick % 90) + ".00 MHz\r\n100%");
+    form.Disc->Fill.SetColor(tick % 2 ? 0xA9FF1D1D : 0xA91DFF54);
+    form.PulseTo(tick % 2 ? 230.0f : 225.0f);
+  }
+  Report(state, form);
+}
+void BM_TickFrame(benchmark::State& state) { TickFrame(state, false); }
+void BM_TickFrameStraightforward(benchmark::State& state) { TickFrame(state, true); }
+BENCHMARK(BM_TickFrame);
+BENCHMARK(BM_TickFrameStraightforward);
+
+}  // namespace
+
+BENCHMARK_MAIN();
