@@ -146,17 +146,24 @@ void XWindow::ApplyShape() {
     xRects.push_back({static_cast<std::int16_t>(r.X), static_cast<std::int16_t>(r.Y),
                       static_cast<std::uint16_t>(r.Width), static_cast<std::uint16_t>(r.Height)});
   }
-  xcb_shape_rectangles(c_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED,
-                       window_, 0, 0, static_cast<std::uint32_t>(xRects.size()), xRects.data());
+  const xcb_void_cookie_t cookie =
+      xcb_shape_rectangles(c_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED,
+                           window_, 0, 0, static_cast<std::uint32_t>(xRects.size()), xRects.data());
+  // Events carry the low 16 bits of the last request the server had handled.
+  lastShapeSequence_ = static_cast<std::uint16_t>(cookie.sequence);
+  presentedAfterShape_.clear();
   shapeSent_ = true;
 }
 
 void XWindow::Update(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed) {
   pixels_ = pixels;
   stride_ = stride;
-  if (shape_.Update(pixels, stride, changed)) ApplyShape();
+  const bool reshaped = shape_.Update(pixels, stride, changed);
+  if (reshaped) ApplyShape();
   // An unmapped window keeps no pixels; its first exposure paints it whole.
-  if (viewable_) presenter_->Present(pixels, stride, changed);
+  if (!viewable_) return;
+  presenter_->Present(pixels, stride, changed);
+  if (reshaped) presentedAfterShape_ = changed;
 }
 
 void XWindow::Show() {
@@ -283,11 +290,22 @@ void XWindow::HandlePointer(const xcb_generic_event_t& event) {
   }
 }
 
+bool XWindow::ExposedByOwnShape(const xcb_expose_event_t& event) const {
+  if (event.sequence != lastShapeSequence_) return false;
+  for (const TRect& r : presentedAfterShape_) {
+    if (event.x >= r.X && event.y >= r.Y && event.x + event.width <= r.X + r.Width &&
+        event.y + event.height <= r.Y + r.Height) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void XWindow::HandleExpose(const xcb_expose_event_t& event) {
   if (event.window != window_) return;
-  exposed_.push_back({event.x, event.y, event.width, event.height});
+  if (!ExposedByOwnShape(event)) exposed_.push_back({event.x, event.y, event.width, event.height});
   // The last of a series says count 0; one presentation serves them all.
-  if (event.count != 0) return;
+  if (event.count != 0 || exposed_.empty()) return;
   if (pixels_ != nullptr) presenter_->Present(pixels_, stride_, exposed_);
   exposed_.clear();
 }

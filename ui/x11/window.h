@@ -96,6 +96,7 @@ class XWindow final : public IEventListener {
   void ApplyShape();
   void HandlePointer(const xcb_generic_event_t& event);
   void HandleExpose(const xcb_expose_event_t& event);
+  bool ExposedByOwnShape(const xcb_expose_event_t& event) const;
   void HandleStructure(const xcb_generic_event_t& event);
   void HandleClientMessage(const xcb_client_message_event_t& event);
 
@@ -118,6 +119,10 @@ class XWindow final : public IEventListener {
   const std::uint8_t* pixels_ = nullptr;
   int stride_ = 0;
   std::vector<TRect> exposed_;
+  // Growing the shape exposes the new part, but the pixels presented right
+  // after the shape request already cover it; such exposures are skipped.
+  std::uint16_t lastShapeSequence_ = 0;
+  std::vector<TRect> presentedAfterShape_;
   DoubleClickDetector doubleClick_;
 };
 
