@@ -45,4 +45,11 @@ top_of_stack() {
   [[ $((last)) == $((w)) ]]
 }
 wait_until 5 top_of_stack || fail "the gauge is not on top: $(stacking)"
+
+# A click on the disc makes the gauge the active window again.
+active_is_gauge() { [[ $(($(xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}'))) == $((w)) ]]; }
+active_is_gauge && fail "xlogo did not take the focus, so the click proves nothing"
+read -r left top < <(gauge_origin)
+xdotool mousemove $((left + 210)) $((top + 210)) click 1
+wait_until 5 active_is_gauge || fail "a click did not activate the gauge"
 echo PASS

@@ -26,7 +26,7 @@ bool ServerOrderIsNative(xcb_connection_t* connection) {
 }  // namespace
 
 Presenter::Presenter(XConnection& connection, xcb_window_t window, std::uint8_t depth, int width,
-                     int height)
+                     int height, bool allowSharedMemory)
     : connection_(connection),
       c_(connection.Get()),
       window_(window),
@@ -42,7 +42,7 @@ Presenter::Presenter(XConnection& connection, xcb_window_t window, std::uint8_t 
   }
   swapBytes_ = !ServerOrderIsNative(c_);
   // Shared pixels are read by the server as they are, so it must agree on byte order.
-  if (connection_.HasShm() && !swapBytes_) AttachSharedMemory();
+  if (allowSharedMemory && connection_.HasShm() && !swapBytes_) AttachSharedMemory();
 }
 
 Presenter::~Presenter() {

@@ -17,9 +17,9 @@ class XConnection;
 class Presenter {
  public:
   /// For a width x height image on `window` of `depth`; tries shared memory
-  /// first and falls back quietly.
-  Presenter(XConnection& connection, xcb_window_t window, std::uint8_t depth, int width,
-            int height);
+  /// first (unless told not to) and falls back quietly.
+  Presenter(XConnection& connection, xcb_window_t window, std::uint8_t depth, int width, int height,
+            bool allowSharedMemory = true);
   ~Presenter();
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;

@@ -1,0 +1,132 @@
+// Checks that presenting only the changed rectangles of an image leaves the
+// window showing exactly the whole image, through shared memory and through
+// plain image requests (split by the server's request size). Run under an X
+// server with the Composite extension, whose ARGB windows keep their pixels.
+//   x11_present_check WIDTH HEIGHT
+
+#include <poll.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "ui/application.h"
+#include "ui/x11/connection.h"
+#include "ui/x11/presenter.h"
+#include "ui/x11/window.h"
+
+namespace {
+
+using ui::TRect;
+
+class NoInput final : public ui::x11::IWindowClient {
+ public:
+  void WindowPress(ui::TMouseButton, ui::TShiftState, ui::TPointF, ui::x11::TScreenPoint) override {
+  }
+  void WindowRelease(ui::TMouseButton, ui::TShiftState, ui::TPointF,
+                     ui::x11::TScreenPoint) override {}
+  void WindowMotion(ui::TShiftState, ui::TPointF, ui::x11::TScreenPoint) override {}
+  void WindowCloseRequest() override {}
+  void WindowConnectionLost() override { std::exit(3); }
+};
+
+/// Opaque noise, so every pixel is in the shape and every byte matters.
+void Scribble(std::vector<std::uint32_t>& image, int width, const TRect& r, std::mt19937& random) {
+  for (int y = r.Y; y < r.Y + r.Height; ++y) {
+    for (int x = r.X; x < r.X + r.Width; ++x) {
+      image[static_cast<std::size_t>(y) * width + x] = 0xFF000000u | (random() & 0xFFFFFFu);
+    }
+  }
+}
+
+TRect RandomRect(int width, int height, std::mt19937& random) {
+  const int x = static_cast<int>(random() % width);
+  const int y = static_cast<int>(random() % height);
+  const int w = 1 + static_cast<int>(random() % (width - x));
+  const int h = 1 + static_cast<int>(random() % (height - y));
+  return {x, y, w, h};
+}
+
+bool ScreenMatches(ui::x11::XConnection& connection, xcb_window_t window,
+                   const std::vector<std::uint32_t>& image, int width, int height) {
+  xcb_connection_t* c = connection.Get();
+  auto reply = ui::x11::GetReply<xcb_get_image_reply_t>(
+      c, xcb_get_image_reply,
+      xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, width, height, ~0u));
+  if (!reply) {
+    std::fprintf(stderr, "present_check: the server gave no image back\n");
+    return false;
+  }
+  const auto* pixels = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(reply.get()));
+  int mismatches = 0;
+  for (int i = 0; i < width * height; ++i) {
+    if (pixels[i] != image[static_cast<std::size_t>(i)] && mismatches++ < 5) {
+      std::fprintf(stderr, "present_check: pixel %d,%d is %08x, the image has %08x\n", i % width,
+                   i / width, pixels[i], image[static_cast<std::size_t>(i)]);
+    }
+  }
+  return mismatches == 0;
+}
+
+/// Runs the connection's events until the window has been exposed, for at most two seconds.
+void SettleEvents(ui::x11::XConnection& connection) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (std::chrono::steady_clock::now() < deadline) {
+    connection.FlushAndCheckPending();
+    pollfd fd{connection.FileDescriptor(), POLLIN, 0};
+    if (poll(&fd, 1, 100) <= 0) break;
+    connection.DispatchPending();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) return 2;
+  const int width = std::atoi(argv[1]);
+  const int height = std::atoi(argv[2]);
+  ui::TApplication application;
+  auto connection = ui::x11::XConnection::Acquire(application);
+  NoInput input;
+  ui::x11::WindowOptions options;
+  options.Bounds = {0, 0, width, height};
+  options.Popup = true;
+  ui::x11::XWindow window(connection, options, input);
+  if (!window.HasAlphaVisual()) {
+    std::fprintf(stderr, "present_check: no ARGB visual\n");
+    return 2;
+  }
+
+  std::mt19937 random(20240611);
+  std::vector<std::uint32_t> image(static_cast<std::size_t>(width) * height);
+  Scribble(image, width, {0, 0, width, height}, random);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(image.data());
+  window.Update(bytes, width * 4, {{0, 0, width, height}});
+  window.Show();
+  SettleEvents(*connection);
+
+  int failures = 0;
+  for (bool shared : {true, false}) {
+    ui::x11::Presenter presenter(*connection, window.Id(), 32, width, height, shared);
+    const char* way = presenter.UsesSharedMemory() ? "shared memory" : "image requests";
+    for (int round = 0; round < 20; ++round) {
+      std::vector<TRect> changed;
+      for (int i = 0; i < 3; ++i) {
+        changed.push_back(RandomRect(width, height, random));
+        Scribble(image, width, changed.back(), random);
+      }
+      presenter.Present(bytes, width * 4, changed);
+    }
+    if (ScreenMatches(*connection, window.Id(), image, width, height)) {
+      std::printf("present_check: %s: the window equals the image\n", way);
+    } else {
+      std::printf("present_check: %s: the window differs from the image\n", way);
+      ++failures;
+    }
+  }
+  return failures == 0 ? 0 : 1;
+}
