@@ -7,7 +7,7 @@ set -euo pipefail
 
 GAUGE=$(readlink -f "$1")
 HELPER=$(dirname "$GAUGE")/tests/x11/x11_test_helper
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/cpu-gauge-x11.XXXXXX")
+WORK=$(mktemp -d -t cpu-gauge-x11.XXXXXX)
 PIDS=()
 GAUGE_PID=
 GAUGE_WINDOW=

@@ -99,8 +99,10 @@ void Presenter::PresentShared(const std::uint8_t* pixels, int stride, const TRec
   const std::size_t sharedStride = static_cast<std::size_t>(width_) * 4;
   const std::size_t rowBytes = static_cast<std::size_t>(rect.Width) * 4;
   for (int y = rect.Y; y < rect.Y + rect.Height; ++y) {
-    std::memcpy(shared_ + y * sharedStride + static_cast<std::size_t>(rect.X) * 4,
-                pixels + static_cast<std::ptrdiff_t>(y) * stride + rect.X * 4, rowBytes);
+    std::memcpy(
+        shared_ + y * sharedStride + static_cast<std::size_t>(rect.X) * 4,
+        pixels + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(rect.X) * 4,
+        rowBytes);
   }
   xcb_shm_put_image(c_, window_, gc_, static_cast<std::uint16_t>(width_),
                     static_cast<std::uint16_t>(height_), static_cast<std::uint16_t>(rect.X),
@@ -120,7 +122,9 @@ void Presenter::PresentByRequests(const std::uint8_t* pixels, int stride, const 
     rowBuffer_.resize(rowBytes * rows);
     for (int i = 0; i < rows; ++i) {
       std::memcpy(rowBuffer_.data() + i * rowBytes,
-                  pixels + static_cast<std::ptrdiff_t>(top + i) * stride + rect.X * 4, rowBytes);
+                  pixels + static_cast<std::ptrdiff_t>(top + i) * stride +
+                      static_cast<std::ptrdiff_t>(rect.X) * 4,
+                  rowBytes);
     }
     if (swapBytes_) {
       for (std::size_t i = 0; i + 3 < rowBuffer_.size(); i += 4) {
