@@ -1,0 +1,118 @@
+#include "ui/x11/menu_window.h"
+
+#include <string>
+#include <vector>
+
+#include "ui/menu_painter.h"
+#include "ui/x11/connection.h"
+#include "ui/x11/desktop.h"
+#include "ui/x11/keyboard.h"
+#include "ui/x11/window.h"
+
+namespace ui::x11 {
+namespace {
+
+std::vector<std::string> Labels(const TMenuTracker& tracker) {
+  std::vector<std::string> labels;
+  for (int i = 0; i < tracker.ItemCount(); ++i) labels.push_back(tracker.Item(i)->Text);
+  return labels;
+}
+
+/// One open menu: its window, its look and its state.
+class MenuSession final : public IWindowClient, public IEventListener {
+ public:
+  MenuSession(std::shared_ptr<XConnection> connection, TPopupMenu& menu, int x, int y)
+      : connection_(std::move(connection)), tracker_(menu), painter_(Labels(tracker_)) {
+    const TPointF corner =
+        PlaceMenu({static_cast<float>(x), static_cast<float>(y)},
+                  static_cast<float>(painter_.Width()), static_cast<float>(painter_.Height()),
+                  AllMonitorWorkAreas(*connection_));
+    WindowOptions options;
+    options.Bounds = {static_cast<int>(corner.X), static_cast<int>(corner.Y), painter_.Width(),
+                      painter_.Height()};
+    options.Popup = true;
+    window_ = std::make_unique<XWindow>(connection_, options, *this);
+    Repaint();
+    window_->Show();
+    window_->GrabPointer();
+    GrabKeyboard(*connection_, window_->Id());
+    connection_->AddListener(this);
+  }
+
+  ~MenuSession() override {
+    connection_->RemoveListener(this);
+    if (!lost_) {
+      UngrabKeyboard(*connection_);
+      window_->UngrabPointer();
+    }
+    window_.reset();
+    if (!lost_) xcb_flush(connection_->Get());
+  }
+
+  bool Closed() const { return result_ != TMenuTracker::TResult::StayOpen; }
+  TMenuOutcome Outcome() const {
+    TMenuOutcome outcome;
+    if (result_ == TMenuTracker::TResult::Chosen) outcome.Chosen = tracker_.Chosen();
+    outcome.OutsidePress = outsidePress_;
+    return outcome;
+  }
+
+  void WindowPress(TMouseButton button, TShiftState shift, TPointF client,
+                   TScreenPoint screen) override {
+    if (Closed()) return;  // input queued behind the press that closed it
+    const bool outside = client.X < 0 || client.Y < 0 || client.X >= painter_.Width() ||
+                         client.Y >= painter_.Height();
+    result_ = tracker_.Press(button, shift, outside, painter_.ItemAt(client));
+    if (result_ == TMenuTracker::TResult::Dismissed) {
+      outsidePress_ = TOutsidePress{button, shift, screen.X, screen.Y};
+    }
+  }
+  void WindowRelease(TMouseButton, TShiftState, TPointF, TScreenPoint) override {}
+  void WindowMotion(TShiftState, TPointF client, TScreenPoint) override {
+    if (Closed()) return;
+    const int item = painter_.ItemAt(client);
+    if (item == tracker_.Highlighted()) return;
+    tracker_.Hover(item);
+    Repaint();
+  }
+  void WindowCloseRequest() override { result_ = TMenuTracker::TResult::Dismissed; }
+  void WindowConnectionLost() override {
+    lost_ = true;
+    result_ = TMenuTracker::TResult::Dismissed;
+  }
+
+  void HandleEvent(const xcb_generic_event_t& event) override {
+    if ((event.response_type & 0x7F) != XCB_KEY_PRESS || Closed()) return;
+    const auto& key = reinterpret_cast<const xcb_key_press_event_t&>(event);
+    if (key.event != window_->Id()) return;
+    const int before = tracker_.Highlighted();
+    result_ = tracker_.Key(MenuKeyOf(*connection_, key.detail));
+    if (tracker_.Highlighted() != before) Repaint();
+  }
+
+ private:
+  void Repaint() {
+    painter_.Paint(tracker_.Highlighted());
+    window_->Update(painter_.Pixels(), painter_.Stride(),
+                    {TRect{0, 0, painter_.Width(), painter_.Height()}});
+  }
+
+  std::shared_ptr<XConnection> connection_;
+  TMenuTracker tracker_;
+  MenuPainter painter_;
+  std::unique_ptr<XWindow> window_;
+  TMenuTracker::TResult result_ = TMenuTracker::TResult::StayOpen;
+  std::optional<TOutsidePress> outsidePress_;
+  bool lost_ = false;
+};
+
+}  // namespace
+
+TMenuOutcome RunPopupMenu(std::shared_ptr<XConnection> connection, TApplication& application,
+                          TPopupMenu& menu, int screenX, int screenY) {
+  MenuSession session(std::move(connection), menu, screenX, screenY);
+  application.RunNestedLoop([&] { return session.Closed(); });
+  return session.Outcome();
+}
+
+}  // namespace ui::x11
