@@ -23,14 +23,16 @@ int main() {
   // Numbers are shown with the decimal separator of the user's locale.
   std::setlocale(LC_ALL, "");
   ui::FormatSettings = ui::FormatSettingsFromLocale();
+  int exitCode = 0;
   try {
     ui::TApplication application;
     application.Initialize();
     application.CreateForm(Form1);
     application.Run();
+    exitCode = application.ExitCode();
   } catch (...) {
     ReportStartupError(std::current_exception());
     return 1;
   }
-  return 0;
+  return exitCode;
 }

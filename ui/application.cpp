@@ -50,6 +50,13 @@ void TApplication::Terminate() {
 }
 
 void TApplication::HandleMessage() {
+  ProcessPending();
+  if (quitRequested_) return;
+  if (FlushSources()) return;
+  WaitForEvents(timers_.TimeUntilNext());
+}
+
+void TApplication::ProcessPending() {
   for (IEventSource* source : std::vector<IEventSource*>(sources_)) {
     try {
       source->DispatchPending();
@@ -59,13 +66,16 @@ void TApplication::HandleMessage() {
   }
   timers_.RunExpired();
   DoIdleWork();
-  if (quitRequested_) return;
-  if (FlushSources()) return;
-  WaitForEvents(timers_.TimeUntilNext());
 }
 
 void TApplication::RunNestedLoop(const std::function<bool()>& done) {
-  while (!quitRequested_ && !done()) HandleMessage();
+  // The condition is looked at before every wait: what ended the nested loop
+  // must not also wait for the next timer.
+  while (!quitRequested_ && !done()) {
+    ProcessPending();
+    if (quitRequested_ || done()) break;
+    if (!FlushSources()) WaitForEvents(timers_.TimeUntilNext());
+  }
 }
 
 void TApplication::DoIdleWork() {

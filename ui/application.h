@@ -62,7 +62,7 @@ class TApplication {
   /// Stops every timer and queues the quit request; acts once.
   void Terminate();
   /// One turn of the loop: pending events, expired timers, then repaints;
-  /// waits when there was nothing to do.
+  /// then waits for more, unless the quit request came.
   void HandleMessage();
   /// A loop of its own (a popup's): runs until `done` or a quit request,
   /// which it leaves for the main loop.
@@ -74,6 +74,9 @@ class TApplication {
   bool Terminating() const { return terminating_; }
   bool QuitRequested() const { return quitRequested_; }
   TCustomForm* MainForm() const { return mainForm_; }
+  /// What the process ends with: 0 unless something ended the run abnormally.
+  int ExitCode() const { return exitCode_; }
+  void SetExitCode(int code) { exitCode_ = code; }
   std::string Title;
 
   TimerQueue& Timers() { return timers_; }
@@ -96,6 +99,8 @@ class TApplication {
 
  private:
   void AdoptForm(std::unique_ptr<TCustomForm> form);
+  /// Events, timers and repaints that are due now; never waits.
+  void ProcessPending();
   void DoIdleWork();
   bool FlushSources();
   void WaitForEvents(std::optional<std::chrono::nanoseconds> timeout);
@@ -113,6 +118,7 @@ class TApplication {
   bool terminating_ = false;
   bool quitRequested_ = false;
   bool terminated_ = false;
+  int exitCode_ = 0;
 };
 
 /// The one application object of the program, while it exists.

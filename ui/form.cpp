@@ -4,8 +4,11 @@
 #include <cstdio>
 
 #include "ui/application.h"
+#include "ui/menus.h"
 #include "ui/placement.h"
+#include "ui/popup_menu.h"
 #include "ui/x11/desktop.h"
+#include "ui/x11/menu_window.h"
 #include "ui/x11/window.h"
 
 namespace ui {
@@ -52,6 +55,32 @@ void TForm::CreateWindow() {
   renderer_ = std::make_unique<FormRenderer>(ClientWidth(), ClientHeight());
   Left = bounds.X;
   Top = bounds.Y;
+  AttachPopupMenus(*this);
+}
+
+void TForm::AttachPopupMenus(TFmxObject& object) {
+  if (auto* menu = dynamic_cast<TPopupMenu*>(&object)) {
+    menu->Presenter = [this](TPopupMenu& m, int x, int y) { RunPopupMenu(m, x, y); };
+  }
+  for (const auto& child : object.Children()) AttachPopupMenus(*child);
+}
+
+void TForm::RunPopupMenu(TPopupMenu& menu, int screenX, int screenY) {
+  if (!window_) return;
+  const x11::TMenuOutcome outcome = x11::RunPopupMenu(
+      x11::XConnection::Acquire(Application()), Application(), menu, screenX, screenY);
+  if (outcome.Chosen != nullptr) DeliverMenuClick(Application().Timers(), *outcome.Chosen);
+  if (outcome.OutsidePress && !Application().QuitRequested()) {
+    // The press that closed the menu counts as a press on the gauge too, so
+    // one click on the disc starts a drag or opens the menu again.
+    const TRect bounds = window_->Bounds();
+    const TPointF client{static_cast<float>(outcome.OutsidePress->ScreenX - bounds.X),
+                         static_cast<float>(outcome.OutsidePress->ScreenY - bounds.Y)};
+    if (client.X >= 0 && client.Y >= 0 && client.X < static_cast<float>(bounds.Width) &&
+        client.Y < static_cast<float>(bounds.Height)) {
+      Pressed(outcome.OutsidePress->Button, outcome.OutsidePress->Shift, client);
+    }
+  }
 }
 
 void TForm::Show() {
@@ -119,6 +148,7 @@ void TForm::Released(TMouseButton button, TShiftState shift, TPointF client) {
 void TForm::ConnectionLost() {
   dragging_ = false;
   std::fprintf(stderr, "cpu-gauge: the connection to the X display was lost\n");
+  Application().SetExitCode(1);
   Application().Terminate();
 }
 

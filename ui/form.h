@@ -13,6 +13,7 @@ namespace ui {
 namespace x11 {
 class XWindow;
 }
+class TPopupMenu;
 
 class TForm : public TCustomForm {
  public:
@@ -41,6 +42,8 @@ class TForm : public TCustomForm {
   friend class WindowEvents;
 
   void CreateWindow();
+  void AttachPopupMenus(TFmxObject& object);
+  void RunPopupMenu(TPopupMenu& menu, int screenX, int screenY);
   void Pressed(TMouseButton button, TShiftState shift, TPointF client);
   void Moved(TShiftState shift, TPointF client, int screenX, int screenY);
   void Released(TMouseButton button, TShiftState shift, TPointF client);

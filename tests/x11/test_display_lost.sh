@@ -10,6 +10,7 @@ for round in 1 2 3; do
   { kill -KILL "$XVFB_PID" && wait "$XVFB_PID"; } 2>/dev/null || true
   wait_gauge_exit 10
   ((GAUGE_STATUS < 128)) || fail "round $round: the gauge died of signal $((GAUGE_STATUS - 128))"
+  ((GAUGE_STATUS == 1)) || fail "round $round: a lost display ended with $GAUGE_STATUS, not 1"
   grep -q 'connection to the X display was lost' "$WORK/gauge.err" ||
     fail "round $round: no word of the lost display: $(cat "$WORK/gauge.err")"
 done

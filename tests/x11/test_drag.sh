@@ -11,6 +11,9 @@ drag() {
   read -r left top < <(gauge_origin)
   local x=$((left + 210)) y=$((top + 210))
   xdotool mousemove "$x" "$y" mousedown "$button"
+  # A press is handled where the pointer is when the gauge gets to it, which
+  # may be after a tick's half-second clock measurement: wait that out.
+  sleep 0.6
   for step in 1 2 3 4; do
     xdotool mousemove $((x + dx * step / 4)) $((y + dy * step / 4))
     sleep 0.05

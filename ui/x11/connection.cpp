@@ -174,26 +174,29 @@ void XConnection::AddListener(IEventListener* listener) { listeners_.push_back(l
 
 void XConnection::RemoveListener(IEventListener* listener) { std::erase(listeners_, listener); }
 
+XcbPtr<xcb_generic_event_t> XConnection::NextEvent() {
+  if (queued_) return std::move(queued_);
+  return XcbPtr<xcb_generic_event_t>(xcb_poll_for_event(connection_));
+}
+
 int XConnection::FileDescriptor() const {
   // A dead socket would wake poll() at once, forever.
   return Failed() ? -1 : xcb_get_file_descriptor(connection_);
 }
 
 void XConnection::DispatchPending() {
-  std::vector<XcbPtr<xcb_generic_event_t>> events;
-  if (queued_) events.push_back(std::move(queued_));
-  while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) events.emplace_back(event);
-
-  for (std::size_t i = 0; i < events.size(); ++i) {
-    const xcb_generic_event_t& event = *events[i];
-    NoteTime(event);
+  // One event at a time: a handler may run a loop of its own (a menu), which
+  // must go on with the events that follow, in order, rather than leave them
+  // to be handed out late when it returns.
+  while (XcbPtr<xcb_generic_event_t> event = NextEvent()) {
+    NoteTime(*event);
     // Only where the pointer is now matters to a drag, so a move that is
     // followed by another one is skipped.
-    if ((event.response_type & 0x7F) == XCB_MOTION_NOTIFY && i + 1 < events.size() &&
-        (events[i + 1]->response_type & 0x7F) == XCB_MOTION_NOTIFY) {
-      continue;
+    if ((event->response_type & 0x7F) == XCB_MOTION_NOTIFY) {
+      if (!queued_) queued_.reset(xcb_poll_for_queued_event(connection_));
+      if (queued_ && (queued_->response_type & 0x7F) == XCB_MOTION_NOTIFY) continue;
     }
-    Dispatch(event);
+    Dispatch(*event);
   }
   if (Failed()) ReportLoss();
 }

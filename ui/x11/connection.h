@@ -79,6 +79,8 @@ class XConnection final : public IEventSource {
  private:
   void QueryExtensions();
   void InternAtoms();
+  /// The event looked ahead at first, then whatever has arrived; null when none.
+  XcbPtr<xcb_generic_event_t> NextEvent();
   void Dispatch(const xcb_generic_event_t& event);
   void NoteTime(const xcb_generic_event_t& event);
   void ReportLoss();

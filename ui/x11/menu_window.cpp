@@ -31,6 +31,7 @@ class MenuSession final : public IWindowClient, public IEventListener {
     options.Bounds = {static_cast<int>(corner.X), static_cast<int>(corner.Y), painter_.Width(),
                       painter_.Height()};
     options.Popup = true;
+    options.Title = "cpu-gauge menu";
     window_ = std::make_unique<XWindow>(connection_, options, *this);
     Repaint();
     window_->Show();

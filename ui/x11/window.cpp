@@ -62,10 +62,12 @@ XWindow::XWindow(std::shared_ptr<XConnection> connection, const WindowOptions& o
   visual_ = ChooseVisual(c_, *connection_->Screen());
   Create(options);
   connection_->AddListener(this);
-  if (!popup_) {
-    DescribeTopLevel(*connection_, window_,
-                     {options.Bounds, options.Title, options.InstanceName, options.ClassName,
-                      options.StayOnTop});
+  const TopLevelDescription description{options.Bounds, options.Title, options.InstanceName,
+                                        options.ClassName, options.StayOnTop};
+  if (popup_) {
+    DescribePopupMenu(*connection_, window_, description);
+  } else {
+    DescribeTopLevel(*connection_, window_, description);
   }
   presenter_ = std::make_unique<Presenter>(*connection_, window_, visual_.Depth, bounds_.Width,
                                            bounds_.Height);

@@ -109,4 +109,12 @@ void DescribeTopLevel(XConnection& connection, xcb_window_t window,
   SetIcon(connection, window);
 }
 
+void DescribePopupMenu(XConnection& connection, xcb_window_t window,
+                       const TopLevelDescription& description) {
+  // Compositors give menus their own look (shadow, no fade) by this type.
+  SetNames(connection, window, description);
+  xcb_atom_t type[] = {connection.Ewmh()._NET_WM_WINDOW_TYPE_POPUP_MENU};
+  xcb_ewmh_set_wm_window_type(&connection.Ewmh(), window, 1, type);
+}
+
 }  // namespace ui::x11

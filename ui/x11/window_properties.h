@@ -25,4 +25,9 @@ struct TopLevelDescription {
 void DescribeTopLevel(XConnection& connection, xcb_window_t window,
                       const TopLevelDescription& description);
 
+/// Names and type of an override-redirect menu: nothing manages it, but
+/// compositors and test tools read them.
+void DescribePopupMenu(XConnection& connection, xcb_window_t window,
+                       const TopLevelDescription& description);
+
 }  // namespace ui::x11
