@@ -18,6 +18,7 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCPU_GAUGE_WERRO
   -DCPU_GAUGE_SANITIZE=ON -DCPU_GAUGE_BENCH=OFF -DCPU_GAUGE_X11_TESTS=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 
 if [[ -x scripts/fuzz.sh ]]; then
