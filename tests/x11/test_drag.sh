@@ -27,8 +27,26 @@ drag() {
   origin_is "$expected" || fail "$4: the window followed the pointer after the release"
 }
 
+# no_drag DY WHAT: a press DY pixels above the centre, dragged away, leaves the window.
+no_drag() {
+  local left top
+  read -r left top < <(gauge_origin)
+  local x=$((left + 210)) y=$((top + 210 - $1))
+  xdotool mousemove "$x" "$y" mousedown 1
+  sleep 0.6
+  for step in 1 2 3 4; do
+    xdotool mousemove $((x + 20 * step)) $((y + 10 * step))
+    sleep 0.05
+  done
+  xdotool mouseup 1
+  sleep 0.3
+  origin_is "$left $top" || fail "$2: a press there moved the window to $(gauge_origin)"
+}
+
 start_x 1366x768
 start_gauge
+no_drag 58 "the ring"
+no_drag 63 "the glow"
 drag 1 50 30 "left button, no manager"
 drag 2 -120 -70 "middle button, no manager"
 kill "$GAUGE_PID"
