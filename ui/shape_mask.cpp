@@ -15,49 +15,98 @@ void ShapeMask::SetMinimumAlpha(std::uint8_t minimumAlpha) {
   minimumAlpha_ = std::max<std::uint8_t>(minimumAlpha, 1);
 }
 
+namespace {
+
+// Adds `span` after the last run, joining the two when they touch: runs are
+// rebuilt from pieces cut at area edges, and a stored row holds whole runs.
+void AppendSpan(std::vector<TSpan>& spans, TSpan span) {
+  if (span.Right <= span.Left) return;
+  if (!spans.empty() && spans.back().Right >= span.Left) {
+    spans.back().Right = std::max(spans.back().Right, span.Right);
+    return;
+  }
+  spans.push_back(span);
+}
+
+}  // namespace
+
 bool ShapeMask::Update(const std::uint8_t* pixels, int stride, const std::vector<TRect>& areas) {
   bool changed = false;
   for (const TRect& area : areas) {
-    if (area.IsEmpty()) continue;
+    const int left = std::clamp(area.X, 0, width_);
+    const int right = std::clamp(area.X + area.Width, 0, width_);
     const int top = std::clamp(area.Y, 0, height_);
     const int bottom = std::clamp(area.Y + area.Height, 0, height_);
-    changed = ScanRows(pixels, stride, top, bottom) || changed;
-  }
-  return changed;
-}
-
-bool ShapeMask::UpdateAll(const std::uint8_t* pixels, int stride) {
-  return ScanRows(pixels, stride, 0, height_);
-}
-
-bool ShapeMask::ScanRows(const std::uint8_t* pixels, int stride, int top, int bottom) {
-  bool changed = false;
-  std::vector<std::uint32_t> row(static_cast<std::size_t>(width_));
-  for (int y = top; y < bottom; ++y) {
-    // Copied out because the caller's stride need not keep rows 4-aligned.
-    std::memcpy(row.data(), pixels + static_cast<std::ptrdiff_t>(y) * stride,
-                row.size() * sizeof(std::uint32_t));
-    std::vector<TSpan> spans = ScanRow(row.data());
-    auto& stored = rows_[static_cast<std::size_t>(y)];
-    if (spans != stored) {
-      stored = std::move(spans);
-      changed = true;
+    if (left >= right) continue;
+    for (int y = top; y < bottom; ++y) {
+      changed =
+          RescanRow(pixels + static_cast<std::ptrdiff_t>(y) * stride, y, left, right) || changed;
     }
   }
   return changed;
 }
 
-std::vector<TSpan> ShapeMask::ScanRow(const std::uint32_t* row) const {
-  std::vector<TSpan> spans;
-  int x = 0;
-  while (x < width_) {
-    while (x < width_ && (row[x] >> 24) < minimumAlpha_) ++x;
-    if (x == width_) break;
-    const int left = x;
-    while (x < width_ && (row[x] >> 24) >= minimumAlpha_) ++x;
-    spans.push_back({left, x});
+bool ShapeMask::UpdateAll(const std::uint8_t* pixels, int stride) {
+  return Update(pixels, stride, {{0, 0, width_, height_}});
+}
+
+bool ShapeMask::RescanRow(const std::uint8_t* row, int y, int left, int right) {
+  std::vector<TSpan>& stored = rows_[static_cast<std::size_t>(y)];
+  scratch_.clear();
+  for (const TSpan& span : stored) {
+    if (span.Left >= left) break;
+    AppendSpan(scratch_, {span.Left, std::min(span.Right, left)});
   }
-  return spans;
+  AppendScanned(row, left, right);
+  for (const TSpan& span : stored) {
+    if (span.Right > right) AppendSpan(scratch_, {std::max(span.Left, right), span.Right});
+  }
+  if (scratch_ == stored) return false;
+  stored.swap(scratch_);
+  return true;
+}
+
+void ShapeMask::AppendScanned(const std::uint8_t* row, int left, int right) {
+  auto covered = [&](int x) {
+    // Read bytewise: the caller's stride need not keep rows 4-aligned.
+    std::uint32_t pixel;
+    std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof pixel);
+    return (pixel >> 24) >= minimumAlpha_;
+  };
+  int x = left;
+  while (x < right) {
+    while (x < right && !covered(x)) ++x;
+    if (x == right) break;
+    const int start = x;
+    while (x < right && covered(x)) ++x;
+    AppendSpan(scratch_, {start, x});
+  }
+}
+
+bool ShapeMask::Include(const ShapeMask& other, int top, int bottom) {
+  bool grew = false;
+  top = std::clamp(top, 0, height_);
+  bottom = std::clamp(bottom, top, height_);
+  for (int y = top; y < bottom; ++y) {
+    std::vector<TSpan>& stored = rows_[static_cast<std::size_t>(y)];
+    const std::vector<TSpan>& added = other.Row(y);
+    scratch_.clear();
+    auto a = stored.begin();
+    auto b = added.begin();
+    // Both lists are sorted and their runs apart; take whichever starts first.
+    while (a != stored.end() || b != added.end()) {
+      const bool fromStored = b == added.end() || (a != stored.end() && a->Left <= b->Left);
+      AppendSpan(scratch_, fromStored ? *a++ : *b++);
+    }
+    if (scratch_ == stored) continue;
+    stored.swap(scratch_);
+    grew = true;
+  }
+  return grew;
+}
+
+void ShapeMask::CopyFrom(const ShapeMask& other) {
+  for (int y = 0; y < height_; ++y) rows_[static_cast<std::size_t>(y)] = other.Row(y);
 }
 
 std::vector<TRect> ShapeMask::Rectangles() const {

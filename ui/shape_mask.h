@@ -26,26 +26,37 @@ class ShapeMask {
   void SetMinimumAlpha(std::uint8_t minimumAlpha);
   std::uint8_t MinimumAlpha() const { return minimumAlpha_; }
 
-  /// Rescans the rows that `areas` touch, in an image of the mask's size with
-  /// native-endian 0xAARRGGBB pixels. Returns whether the outline changed.
+  /// Rescans the pixels inside `areas`, in an image of the mask's size with
+  /// native-endian 0xAARRGGBB pixels; pixels outside them are taken to be as
+  /// they were at the last scan. Returns whether the outline changed.
   bool Update(const std::uint8_t* pixels, int stride, const std::vector<TRect>& areas);
   /// Rescans every row; for a new threshold or a new image.
   bool UpdateAll(const std::uint8_t* pixels, int stride);
 
+  /// Adds every pixel of `other` (a mask of the same size) to this one, in
+  /// rows top to bottom; returns whether this one grew.
+  bool Include(const ShapeMask& other, int top, int bottom);
+  /// Makes this mask equal to `other` (of the same size).
+  void CopyFrom(const ShapeMask& other);
+
   const std::vector<TSpan>& Row(int y) const { return rows_[static_cast<std::size_t>(y)]; }
+  int Height() const { return height_; }
 
   /// The outline as rectangles sorted by top then left, rows with the same
   /// runs merged into bands (the order X calls YXBanded).
   std::vector<TRect> Rectangles() const;
 
  private:
-  bool ScanRows(const std::uint8_t* pixels, int stride, int top, int bottom);
-  std::vector<TSpan> ScanRow(const std::uint32_t* row) const;
+  bool RescanRow(const std::uint8_t* row, int y, int left, int right);
+  void AppendScanned(const std::uint8_t* row, int left, int right);
 
   int width_;
   int height_;
   std::uint8_t minimumAlpha_ = 1;
   std::vector<std::vector<TSpan>> rows_;
+  // The row being rebuilt; its buffer is swapped with the row's, so neither
+  // allocates once both have grown to the row's usual number of runs.
+  std::vector<TSpan> scratch_;
 };
 
 /// At most `limit` rectangles covering at least `rectangles`: when there are

@@ -94,7 +94,7 @@ TEST(ShapeMask, AThresholdLeavesFaintPixelsOut) {
   EXPECT_EQ(mask.MinimumAlpha(), 1);
 }
 
-TEST(ShapeMask, RescansOnlyTheRowsOfTheChangedAreasAndSaysWhetherTheOutlineMoved) {
+TEST(ShapeMask, RescansOnlyTheChangedAreasAndSaysWhetherTheOutlineMoved) {
   Picture picture{
       "..##..",
       "..##..",
@@ -113,13 +113,61 @@ TEST(ShapeMask, RescansOnlyTheRowsOfTheChangedAreasAndSaysWhetherTheOutlineMoved
   EXPECT_EQ(mask.Row(2), (std::vector<TSpan>{{1, 5}}));
   EXPECT_EQ(mask.Row(0), (std::vector<TSpan>{{2, 4}}));
 
-  // A narrow area still rescans its whole rows: a run can end outside it.
-  EXPECT_TRUE(mask.Update(picture.Pixels(), picture.Stride(), {{0, 0, 1, 1}}));
-  EXPECT_EQ(mask.Row(0), (std::vector<TSpan>{{1, 5}}));
-
   // Areas reaching past the image are clipped, empty ones ignored.
   EXPECT_FALSE(mask.Update(picture.Pixels(), picture.Stride(),
-                           {{-5, -5, 100, 100}, {0, 1, 0, 5}, {0, 7, 3, 3}}));
+                           {{-5, 1, 100, 100}, {0, 0, 0, 5}, {0, 7, 3, 3}}));
+  EXPECT_TRUE(mask.Update(picture.Pixels(), picture.Stride(), {{-5, -5, 100, 6}}));
+  EXPECT_EQ(mask.Row(0), (std::vector<TSpan>{{1, 5}}));
+}
+
+// A frame names the pixels it changed; runs crossing an area's edge are cut
+// there, joined again with what the rescan finds, and kept outside it.
+TEST(ShapeMask, SplicesTheRescannedPixelsIntoTheRunsAroundThem) {
+  struct Case {
+    const char* what;
+    std::string before;
+    std::string after;
+    std::vector<TRect> areas;
+    std::vector<TSpan> expected;
+  };
+  const Case cases[] = {
+      {"a hole opens inside a run", "..####..", "..#..#..", {{3, 0, 2, 1}}, {{2, 3}, {5, 6}}},
+      {"a gap closes between runs", "..#..#..", "..####..", {{3, 0, 2, 1}}, {{2, 6}}},
+      {"a run shrinks from the left", "######..", "..####..", {{0, 0, 3, 1}}, {{2, 6}}},
+      {"a run grows to the image's edge", "..####..", "..######", {{6, 0, 2, 1}}, {{2, 8}}},
+      {"unnamed pixels keep their last scan", "..####..", ".######.", {{0, 0, 2, 1}}, {{1, 6}}},
+      {"a run starts at the area's edge", "...###..", "...###..", {{0, 0, 3, 1}}, {{3, 6}}},
+      {"two areas in one row",
+       "########",
+       "#.####.#",
+       {{1, 0, 1, 1}, {6, 0, 1, 1}},
+       {{0, 1}, {2, 6}, {7, 8}}},
+      {"everything goes", "##..##..", "........", {{0, 0, 8, 1}}, {}},
+  };
+  for (const Case& c : cases) {
+    Picture picture{c.before};
+    ui::ShapeMask mask = ScannedMask(picture);
+    const std::vector<TSpan> before = mask.Row(0);
+    picture.Fill(0, c.after);
+    EXPECT_EQ(mask.Update(picture.Pixels(), picture.Stride(), c.areas), c.expected != before)
+        << c.what;
+    EXPECT_EQ(mask.Row(0), c.expected) << c.what;
+  }
+}
+
+TEST(ShapeMask, IncludingAnotherMaskGrowsItOnlyWhereTheOtherReachesFurther) {
+  const ui::ShapeMask first = ScannedMask(Picture{"##...##.", "##......", "........"});
+  const ui::ShapeMask second = ScannedMask(Picture{".###..#.", "..##....", "#......."});
+  ui::ShapeMask reach(8, 3);
+  reach.CopyFrom(first);
+  EXPECT_TRUE(reach.Include(second, 0, 2));
+  EXPECT_EQ(reach.Row(0), (std::vector<TSpan>{{0, 4}, {5, 7}}));
+  EXPECT_EQ(reach.Row(1), (std::vector<TSpan>{{0, 4}}));  // touching runs become one
+  EXPECT_TRUE(reach.Row(2).empty());                      // outside the rows named
+  EXPECT_FALSE(reach.Include(second, 0, 2));
+  EXPECT_FALSE(reach.Include(first, -4, 10));
+  EXPECT_TRUE(reach.Include(second, 2, 3));
+  EXPECT_EQ(reach.Row(2), (std::vector<TSpan>{{0, 1}}));
 }
 
 TEST(ShapeMask, AnEmptyImageHasNoRectangles) {

@@ -124,10 +124,14 @@ void XConnection::QueryExtensions() {
   if (randr && randr->present) randrCookie = xcb_randr_query_version(connection_, 1, 5);
   if (shm && shm->present && isLocal_) shmCookie = xcb_shm_query_version(connection_);
 
-  if (shape && shape->present &&
-      GetReply<xcb_shape_query_version_reply_t>(connection_, xcb_shape_query_version_reply,
-                                                shapeCookie)) {
-    shapeEventBase_ = shape->first_event;
+  if (shape && shape->present) {
+    auto version = GetReply<xcb_shape_query_version_reply_t>(
+        connection_, xcb_shape_query_version_reply, shapeCookie);
+    if (version) {
+      shapeEventBase_ = shape->first_event;
+      hasInputShape_ = version->major_version > 1 ||
+                       (version->major_version == 1 && version->minor_version >= 1);
+    }
   }
   if (xfixes && xfixes->present &&
       GetReply<xcb_xfixes_query_version_reply_t>(connection_, xcb_xfixes_query_version_reply,

@@ -53,6 +53,8 @@ class XConnection final : public IEventSource {
 
   bool HasShape() const { return shapeEventBase_ >= 0; }
   int ShapeEventBase() const { return shapeEventBase_; }
+  /// Whether a window's input area can be shaped apart from what it shows.
+  bool HasInputShape() const { return hasInputShape_; }
   bool HasXFixes() const { return xfixesEventBase_ >= 0; }
   int XFixesEventBase() const { return xfixesEventBase_; }
   bool HasRandrMonitors() const { return hasRandrMonitors_; }
@@ -93,6 +95,7 @@ class XConnection final : public IEventSource {
   bool ewmhReady_ = false;
   ExtraAtoms atoms_;
   int shapeEventBase_ = -1;
+  bool hasInputShape_ = false;
   int xfixesEventBase_ = -1;
   bool hasRandrMonitors_ = false;
   bool hasShm_ = false;

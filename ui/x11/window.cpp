@@ -3,6 +3,7 @@
 #include <xcb/shape.h>
 #include <xcb/xfixes.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "ui/x11/window_properties.h"
@@ -40,6 +41,23 @@ TShiftState ShiftOf(std::uint16_t state) {
   return shift;
 }
 
+TRect BoundsOf(const std::vector<TRect>& rects) {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool any = false;
+  for (const TRect& r : rects) {
+    if (r.IsEmpty()) continue;
+    left = any ? std::min(left, r.X) : r.X;
+    top = any ? std::min(top, r.Y) : r.Y;
+    right = any ? std::max(right, r.X + r.Width) : r.X + r.Width;
+    bottom = any ? std::max(bottom, r.Y + r.Height) : r.Y + r.Height;
+    any = true;
+  }
+  return {left, top, right - left, bottom - top};
+}
+
 void ThrowIfRefused(xcb_connection_t* c, xcb_void_cookie_t cookie, const char* what) {
   if (xcb_generic_error_t* error = xcb_request_check(c, cookie)) {
     const int code = error->error_code;
@@ -58,7 +76,8 @@ XWindow::XWindow(std::shared_ptr<XConnection> connection, const WindowOptions& o
       client_(client),
       bounds_(options.Bounds),
       popup_(options.Popup),
-      shape_(options.Bounds.Width, options.Bounds.Height) {
+      shape_(options.Bounds.Width, options.Bounds.Height),
+      reach_(options.Bounds.Width, options.Bounds.Height) {
   visual_ = ChooseVisual(c_, *connection_->Screen());
   Create(options);
   connection_->AddListener(this);
@@ -130,18 +149,40 @@ void XWindow::SetCompositorPresent(bool present) {
   if (present == composited_) return;
   composited_ = present;
   shape_.SetMinimumAlpha(composited_ && visual_.HasAlpha ? 1 : kUncompositedMinimumAlpha);
-  if (pixels_ != nullptr && shape_.UpdateAll(pixels_, stride_)) ApplyShape();
+  if (pixels_ != nullptr) shape_.UpdateAll(pixels_, stride_);
+  // What the bounding shape let show so far lies within what is drawn now.
+  reach_.CopyFrom(shape_);
+  ApplyShape();
   // Uncovered pixels were shown differently by whoever composited them.
   if (pixels_ != nullptr && viewable_) {
     presenter_->Present(pixels_, stride_, {{0, 0, bounds_.Width, bounds_.Height}});
   }
 }
 
+bool XWindow::SplitsInputShape() const {
+  return composited_ && visual_.HasAlpha && connection_->HasInputShape();
+}
+
 void XWindow::ApplyShape() {
   if (!connection_->HasShape()) return;
+  if (SplitsInputShape()) {
+    SendShape(XCB_SHAPE_SK_INPUT, shape_);
+    SendShape(XCB_SHAPE_SK_BOUNDING, reach_);
+  } else {
+    if (inputShapeSent_) {
+      // Back to an input area that is the bounding shape itself.
+      xcb_shape_mask(c_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window_, 0, 0, XCB_PIXMAP_NONE);
+      inputShapeSent_ = false;
+    }
+    SendShape(XCB_SHAPE_SK_BOUNDING, shape_);
+  }
+  shapeSent_ = true;
+}
+
+void XWindow::SendShape(std::uint8_t kind, const ShapeMask& mask) {
   const std::size_t maxBytes = static_cast<std::size_t>(xcb_get_maximum_request_length(c_)) * 4;
   const std::size_t limit = (maxBytes - kShapeRequestHeaderBytes) / kBytesPerShapeRectangle;
-  const std::vector<TRect> rects = CoarsenRectangles(shape_.Rectangles(), limit);
+  const std::vector<TRect> rects = CoarsenRectangles(mask.Rectangles(), limit);
   std::vector<xcb_rectangle_t> xRects;
   xRects.reserve(rects.size());
   for (const TRect& r : rects) {
@@ -149,23 +190,37 @@ void XWindow::ApplyShape() {
                       static_cast<std::uint16_t>(r.Width), static_cast<std::uint16_t>(r.Height)});
   }
   const xcb_void_cookie_t cookie =
-      xcb_shape_rectangles(c_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED,
-                           window_, 0, 0, static_cast<std::uint32_t>(xRects.size()), xRects.data());
+      xcb_shape_rectangles(c_, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_YX_BANDED, window_, 0, 0,
+                           static_cast<std::uint32_t>(xRects.size()), xRects.data());
+  if (kind == XCB_SHAPE_SK_INPUT) {
+    inputShapeSent_ = true;
+    return;
+  }
   // Events carry the low 16 bits of the last request the server had handled.
   lastShapeSequence_ = static_cast<std::uint16_t>(cookie.sequence);
-  presentedAfterShape_.clear();
+  presentedAfterShape_ = {};
+}
+
+void XWindow::ReshapeAfterUpdate(const TRect& changedBounds) {
+  if (!connection_->HasShape()) return;
+  if (!SplitsInputShape()) {
+    SendShape(XCB_SHAPE_SK_BOUNDING, shape_);
+  } else {
+    SendShape(XCB_SHAPE_SK_INPUT, shape_);
+    if (!reach_.Include(shape_, changedBounds.Y, changedBounds.Y + changedBounds.Height)) return;
+    SendShape(XCB_SHAPE_SK_BOUNDING, reach_);
+  }
   shapeSent_ = true;
+  if (viewable_) presentedAfterShape_ = changedBounds;
 }
 
 void XWindow::Update(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed) {
   pixels_ = pixels;
   stride_ = stride;
-  const bool reshaped = shape_.Update(pixels, stride, changed);
-  if (reshaped) ApplyShape();
+  if (shape_.Update(pixels, stride, changed)) ReshapeAfterUpdate(BoundsOf(changed));
   // An unmapped window keeps no pixels; its first exposure paints it whole.
   if (!viewable_) return;
   presenter_->Present(pixels, stride, changed);
-  if (reshaped) presentedAfterShape_ = changed;
 }
 
 void XWindow::Show() {
@@ -293,14 +348,10 @@ void XWindow::HandlePointer(const xcb_generic_event_t& event) {
 }
 
 bool XWindow::ExposedByOwnShape(const xcb_expose_event_t& event) const {
-  if (event.sequence != lastShapeSequence_) return false;
-  for (const TRect& r : presentedAfterShape_) {
-    if (event.x >= r.X && event.y >= r.Y && event.x + event.width <= r.X + r.Width &&
-        event.y + event.height <= r.Y + r.Height) {
-      return true;
-    }
-  }
-  return false;
+  if (event.sequence != lastShapeSequence_ || presentedAfterShape_.IsEmpty()) return false;
+  const TRect& r = presentedAfterShape_;
+  return event.x >= r.X && event.y >= r.Y && event.x + event.width <= r.X + r.Width &&
+         event.y + event.height <= r.Y + r.Height;
 }
 
 void XWindow::HandleExpose(const xcb_expose_event_t& event) {

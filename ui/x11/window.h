@@ -93,7 +93,10 @@ class XWindow final : public IEventListener {
   void Create(const WindowOptions& options);
   void WatchCompositor();
   void SetCompositorPresent(bool present);
+  bool SplitsInputShape() const;
   void ApplyShape();
+  void SendShape(std::uint8_t kind, const ShapeMask& mask);
+  void ReshapeAfterUpdate(const TRect& changedBounds);
   void HandlePointer(const xcb_generic_event_t& event);
   void HandleExpose(const xcb_expose_event_t& event);
   bool ExposedByOwnShape(const xcb_expose_event_t& event) const;
@@ -114,15 +117,28 @@ class XWindow final : public IEventListener {
   bool focusWhenViewable_ = false;
   bool grabbed_ = false;
   std::unique_ptr<Presenter> presenter_;
+  // What is drawn: alpha above 0 with a compositor, else a visible share.
   ShapeMask shape_;
+  // With a compositor, everything drawn since it came. The alpha channel
+  // already hides clear pixels, so the bounding shape only has to keep the
+  // window from showing what was never drawn; it follows this grow-only
+  // outline, which stops changing once the pulse has reached its full size,
+  // while the exact outline goes to the input shape. A bounding shape that
+  // changed every frame made the server, the compositor and a reparenting
+  // manager (which copies it onto its frame) redo their regions every frame.
+  ShapeMask reach_;
   bool shapeSent_ = false;
+  bool inputShapeSent_ = false;
   const std::uint8_t* pixels_ = nullptr;
   int stride_ = 0;
   std::vector<TRect> exposed_;
-  // Growing the shape exposes the new part, but the pixels presented right
-  // after the shape request already cover it; such exposures are skipped.
+  // Growing the bounding shape exposes the new part, widened by the server
+  // to its bounding box when it has many pieces. Within the changed pixels'
+  // box every pixel is either presented right after the shape request or
+  // still on screen (the window has no background), so such exposures are
+  // skipped.
   std::uint16_t lastShapeSequence_ = 0;
-  std::vector<TRect> presentedAfterShape_;
+  TRect presentedAfterShape_;
   DoubleClickDetector doubleClick_;
 };
 
