@@ -1,5 +1,7 @@
 // cpu-gauge: a see-through, always-on-top gauge of processor load.
 
+#include <malloc.h>
+
 #include <clocale>
 #include <cstdio>
 #include <exception>
@@ -20,6 +22,10 @@ void ReportStartupError(std::exception_ptr error) {
 }  // namespace
 
 int main() {
+  // Pango's font map starts short-lived threads to load the font
+  // configuration; each would get a malloc arena of its own that outlives
+  // it, holding a few hundred KiB in a program that otherwise has one thread.
+  mallopt(M_ARENA_MAX, 1);
   // Numbers are shown with the decimal separator of the user's locale.
   std::setlocale(LC_ALL, "");
   ui::FormatSettings = ui::FormatSettingsFromLocale();

@@ -1,6 +1,7 @@
 #include "ui/overlay_layer.h"
 
 #include <algorithm>
+#include <new>
 
 #include "ui/canvas.h"
 
@@ -9,7 +10,11 @@ namespace ui {
 OverlayLayer::OverlayLayer(int width, int height)
     : width_(width),
       height_(height),
-      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0) {}
+      pixels_(static_cast<TPixel*>(std::calloc(static_cast<std::size_t>(std::max(width, 1)) *
+                                                   static_cast<std::size_t>(std::max(height, 1)),
+                                               sizeof(TPixel)))) {
+  if (!pixels_) throw std::bad_alloc();
+}
 
 void OverlayLayer::Update(const std::vector<TPaintItem>& items, std::size_t first,
                           const std::vector<std::size_t>& changed, bool all) {
@@ -50,7 +55,10 @@ void OverlayLayer::Compose(const std::vector<TRect>& areas) {
     const int top = std::max(area.Y, 0);
     const int bottom = std::min(area.Y + area.Height, height_);
     for (int y = top; y < bottom; ++y) {
-      std::fill(pixels_.begin() + y * width_ + left, pixels_.begin() + y * width_ + right, 0u);
+      TPixel* row = pixels_.get() + static_cast<std::ptrdiff_t>(y) * width_;
+      for (TPixel* p = row + left; p != row + right; ++p) {
+        if (*p != 0) *p = 0;
+      }
     }
     for (const Element& e : elements_) {
       if (!e.Surface) continue;
@@ -64,7 +72,7 @@ void OverlayLayer::Compose(const std::vector<TRect>& areas) {
       for (int y = y0; y < y1; ++y) {
         const auto* source =
             reinterpret_cast<const TPixel*>(data + (y - e.Bounds.Y) * stride) - e.Bounds.X;
-        TPixel* target = pixels_.data() + y * width_;
+        TPixel* target = pixels_.get() + static_cast<std::ptrdiff_t>(y) * width_;
         for (int x = x0; x < x1; ++x) target[x] = Over(source[x], target[x]);
       }
     }

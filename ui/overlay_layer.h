@@ -9,6 +9,8 @@
 /// elements look like, never on which areas were redrawn around it (cairo
 /// rounds an edge pixel a level apart under different clips).
 
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "ui/cairo_handles.h"
@@ -19,6 +21,10 @@
 namespace ui {
 
 class OverlayLayer {
+  struct FreeDeleter {
+    void operator()(TPixel* p) const { std::free(p); }
+  };
+
  public:
   OverlayLayer(int width, int height);
 
@@ -29,9 +35,7 @@ class OverlayLayer {
   /// Lays the element layers together again inside `areas`.
   void Compose(const std::vector<TRect>& areas);
 
-  const TPixel* Row(int y) const {
-    return pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_;
-  }
+  const TPixel* Row(int y) const { return pixels_.get() + static_cast<std::ptrdiff_t>(y) * width_; }
 
  private:
   struct Element {
@@ -42,7 +46,9 @@ class OverlayLayer {
 
   int width_;
   int height_;
-  std::vector<TPixel> pixels_;
+  // Zeroed by the allocator, not by us: rows no element ever reaches are
+  // only read, and take no memory.
+  std::unique_ptr<TPixel, FreeDeleter> pixels_;
   std::vector<Element> elements_;
   ControlPainter painter_;
 };

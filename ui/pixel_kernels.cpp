@@ -13,8 +13,10 @@ inline TPixel OverOne(TPixel top, TPixel bottom) {
   return top + ScalePixel(bottom, 255 - (top >> 24));
 }
 
-inline void Note(TRunChange& change, int i, TPixel value, TPixel old) {
+inline void Store(TRunChange& change, int i, TPixel value, TPixel* out) {
+  const TPixel old = *out;
   if (value == old) return;
+  *out = value;
   if (change.First < 0) change.First = i;
   change.Last = i;
   change.CoverageFlip = change.CoverageFlip || (value == 0) != (old == 0);
@@ -45,12 +47,14 @@ inline __m128i OverFour(__m128i top, __m128i bottom) {
   return _mm_add_epi8(top, _mm_packus_epi16(low, high));
 }
 
-// Stores four pixels and notes what changed.
+// Stores four pixels that changed and notes them. Equal pixels are not
+// written: pages of the image that only ever hold clear pixels are then
+// never touched and take no memory.
 inline void StoreFour(TRunChange& change, int i, __m128i value, TPixel* out) {
   const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(value, old)) == 0xFFFF) return;
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), value);
   const __m128i zero = _mm_setzero_si128();
-  if (_mm_movemask_epi8(_mm_cmpeq_epi32(value, old)) == 0xFFFF) return;
   if (change.First < 0) change.First = i;
   change.Last = i + 3;
   const int valueZero = _mm_movemask_epi8(_mm_cmpeq_epi32(value, zero));
@@ -72,11 +76,7 @@ TRunChange ComposeOver(const TPixel* over, const TPixel* under, TPixel* out, int
     StoreFour(change, i, OverFour(top, bottom), out + i);
   }
 #endif
-  for (; i < count; ++i) {
-    const TPixel value = OverOne(over[i], under[i]);
-    Note(change, i, value, out[i]);
-    out[i] = value;
-  }
+  for (; i < count; ++i) Store(change, i, OverOne(over[i], under[i]), out + i);
   return change;
 }
 
@@ -88,10 +88,7 @@ TRunChange CopyPixels(const TPixel* source, TPixel* out, int count) {
     StoreFour(change, i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)), out + i);
   }
 #endif
-  for (; i < count; ++i) {
-    Note(change, i, source[i], out[i]);
-    out[i] = source[i];
-  }
+  for (; i < count; ++i) Store(change, i, source[i], out + i);
   return change;
 }
 
