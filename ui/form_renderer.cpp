@@ -260,9 +260,12 @@ void FormRenderer::Impl::ComputeRows(int top, int bottom, bool glowChanged) {
 void FormRenderer::Impl::ComposeRun(int y, TRun run, TRun glowReach) {
   const TPixel* over = overlay_.Row(y);
   TPixel* out = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_;
+  // The pieces of one run are reported as one: they lie side by side, and
+  // fewer, longer runs are cheaper to gather into rectangles.
+  TRun changed;
   auto note = [&](int left, const TRunChange& c) {
     coverageChanged_ = coverageChanged_ || c.CoverageFlip;
-    if (c.First >= 0) changed_.Add(y, {left + c.First, left + c.Last + 1});
+    if (c.First >= 0) changed = Hull(changed, {left + c.First, left + c.Last + 1});
   };
 
   TRun glowRun = Intersection(glowReach, run);
@@ -270,15 +273,32 @@ void FormRenderer::Impl::ComposeRun(int y, TRun run, TRun glowReach) {
   if (run.Left < glowRun.Left) {
     note(run.Left, CopyPixels(over + run.Left, out + run.Left, glowRun.Left - run.Left));
   }
+  // Where the overlay is clear the glow is the pixel itself; compositing
+  // there, most of a large glow, would only spend time.
+  const TRun overlaid = overlay_.Extent(y);
   for (int left = glowRun.Left; left < glowRun.Right; left += RadialGlow::kMaxRun) {
     const TRun chunk{left, std::min(left + RadialGlow::kMaxRun, glowRun.Right)};
     Current().SampleRow(y, chunk, glow_.data());
-    note(left, ComposeOver(over + left, glow_.data(), out + left, chunk.Right - chunk.Left));
+    const int composeLeft = std::clamp(overlaid.Left, chunk.Left, chunk.Right);
+    const int composeRight = std::clamp(overlaid.Right, composeLeft, chunk.Right);
+    auto glowAt = [&](int x) { return glow_.data() + (x - chunk.Left); };
+    if (chunk.Left < composeLeft) {
+      note(chunk.Left, CopyPixels(glowAt(chunk.Left), out + chunk.Left, composeLeft - chunk.Left));
+    }
+    if (composeLeft < composeRight) {
+      note(composeLeft, ComposeOver(over + composeLeft, glowAt(composeLeft), out + composeLeft,
+                                    composeRight - composeLeft));
+    }
+    if (composeRight < chunk.Right) {
+      note(composeRight,
+           CopyPixels(glowAt(composeRight), out + composeRight, chunk.Right - composeRight));
+    }
   }
   if (glowRun.Right < run.Right) {
     note(glowRun.Right,
          CopyPixels(over + glowRun.Right, out + glowRun.Right, run.Right - glowRun.Right));
   }
+  changed_.Add(y, changed);
 }
 
 bool FormRenderer::Impl::Covered(const TRect& r) {

@@ -14,6 +14,7 @@ OverlayLayer::OverlayLayer(int width, int height)
                                                    static_cast<std::size_t>(std::max(height, 1)),
                                                sizeof(TPixel)))) {
   if (!pixels_) throw std::bad_alloc();
+  extents_.resize(static_cast<std::size_t>(std::max(height, 0)));
 }
 
 void OverlayLayer::Update(const std::vector<TPaintItem>& items, std::size_t first,
@@ -76,7 +77,17 @@ void OverlayLayer::Compose(const std::vector<TRect>& areas) {
         for (int x = x0; x < x1; ++x) target[x] = Over(source[x], target[x]);
       }
     }
+    for (int y = top; y < bottom; ++y) MeasureExtent(y);
   }
+}
+
+void OverlayLayer::MeasureExtent(int y) {
+  const TPixel* row = Row(y);
+  int left = 0;
+  while (left < width_ && row[left] == 0) ++left;
+  int right = width_;
+  while (right > left && row[right - 1] == 0) --right;
+  extents_[static_cast<std::size_t>(y)] = {left, right};
 }
 
 }  // namespace ui

@@ -16,6 +16,7 @@
 #include "ui/cairo_handles.h"
 #include "ui/control_painter.h"
 #include "ui/paint_list.h"
+#include "ui/pixel_runs.h"
 #include "ui/premultiplied.h"
 
 namespace ui {
@@ -36,6 +37,9 @@ class OverlayLayer {
   void Compose(const std::vector<TRect>& areas);
 
   const TPixel* Row(int y) const { return pixels_.get() + static_cast<std::ptrdiff_t>(y) * width_; }
+  /// The pixels of row `y` from the first to the last one that is not clear;
+  /// empty when the row is all clear. The glow is laid over nothing outside it.
+  TRun Extent(int y) const { return extents_[static_cast<std::size_t>(y)]; }
 
  private:
   struct Element {
@@ -43,12 +47,14 @@ class OverlayLayer {
     CairoSurface Surface;
   };
   void Draw(Element& element, const TPaintItem& item);
+  void MeasureExtent(int y);
 
   int width_;
   int height_;
   // Zeroed by the allocator, not by us: rows no element ever reaches are
   // only read, and take no memory.
   std::unique_ptr<TPixel, FreeDeleter> pixels_;
+  std::vector<TRun> extents_;
   std::vector<Element> elements_;
   ControlPainter painter_;
 };

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ui {
 
 ShapeMask::ShapeMask(int width, int height)
@@ -67,20 +71,42 @@ bool ShapeMask::RescanRow(const std::uint8_t* row, int y, int left, int right) {
 }
 
 void ShapeMask::AppendScanned(const std::uint8_t* row, int left, int right) {
+  // Read bytewise: the caller's stride need not keep rows 4-aligned.
   auto covered = [&](int x) {
-    // Read bytewise: the caller's stride need not keep rows 4-aligned.
     std::uint32_t pixel;
     std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof pixel);
     return (pixel >> 24) >= minimumAlpha_;
   };
+#if defined(__SSE2__)
+  const __m128i below = _mm_set1_epi32(minimumAlpha_ - 1);
+#endif
+  int runStart = -1;
   int x = left;
   while (x < right) {
-    while (x < right && !covered(x)) ++x;
-    if (x == right) break;
-    const int start = x;
-    while (x < right && covered(x)) ++x;
-    AppendSpan(scratch_, {start, x});
+#if defined(__SSE2__)
+    // A frame rescans whole rims of a large glow; four pixels that all stay
+    // on the side the scan is on cost one comparison.
+    if (x + 4 <= right) {
+      const __m128i pixels = _mm_loadu_si128(
+          reinterpret_cast<const __m128i*>(row + static_cast<std::ptrdiff_t>(x) * 4));
+      const int coveredBits =
+          _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_srli_epi32(pixels, 24), below)));
+      if (coveredBits == (runStart < 0 ? 0 : 0xF)) {
+        x += 4;
+        continue;
+      }
+    }
+#endif
+    const bool isCovered = covered(x);
+    if (isCovered && runStart < 0) {
+      runStart = x;
+    } else if (!isCovered && runStart >= 0) {
+      AppendSpan(scratch_, {runStart, x});
+      runStart = -1;
+    }
+    ++x;
   }
+  if (runStart >= 0) AppendSpan(scratch_, {runStart, right});
 }
 
 bool ShapeMask::Include(const ShapeMask& other, int top, int bottom) {

@@ -155,6 +155,47 @@ TEST(ShapeMask, SplicesTheRescannedPixelsIntoTheRunsAroundThem) {
   }
 }
 
+// The runs of a row as the picture's text describes them, for comparison.
+std::vector<TSpan> ExpectedRuns(const std::string& row, std::uint8_t minimumAlpha) {
+  auto alphaOf = [](char c) -> int {
+    if (c == '#') return 255;
+    if (c >= '1' && c <= '9') return (c - '0') * 16;
+    return 0;
+  };
+  std::vector<TSpan> runs;
+  for (int x = 0; x < static_cast<int>(row.size()); ++x) {
+    if (alphaOf(row[static_cast<std::size_t>(x)]) < minimumAlpha) continue;
+    if (!runs.empty() && runs.back().Right == x) {
+      ++runs.back().Right;
+    } else {
+      runs.push_back({x, x + 1});
+    }
+  }
+  return runs;
+}
+
+// Long rows are scanned several pixels at a time; runs must still start and
+// end on the exact pixel wherever they fall among those groups.
+TEST(ShapeMask, FindsRunsExactlyInLongRowsAtAnyThreshold) {
+  const std::string rows[] = {
+      "...........................#",           "#...........................",
+      "####################.#######",           ".###.#.##..####.....########3##..1#....4...",
+      "1234567899876543211234567899876543210#", "..........................................",
+  };
+  for (const std::string& row : rows) {
+    for (const std::uint8_t threshold : {1, 64, 255}) {
+      const Picture picture{row};
+      ui::ShapeMask mask(picture.Width(), 1);
+      mask.SetMinimumAlpha(threshold);
+      mask.UpdateAll(picture.Pixels(), picture.Stride());
+      EXPECT_EQ(mask.Row(0), ExpectedRuns(row, threshold)) << row << " at " << int{threshold};
+      // Rescanning a middle piece alone splices it back the same way.
+      mask.Update(picture.Pixels(), picture.Stride(), {{3, 0, picture.Width() - 9, 1}});
+      EXPECT_EQ(mask.Row(0), ExpectedRuns(row, threshold)) << row << " at " << int{threshold};
+    }
+  }
+}
+
 TEST(ShapeMask, IncludingAnotherMaskGrowsItOnlyWhereTheOtherReachesFurther) {
   const ui::ShapeMask first = ScannedMask(Picture{"##...##.", "##......", "........"});
   const ui::ShapeMask second = ScannedMask(Picture{".###..#.", "..##....", "#......."});
