@@ -1,7 +1,9 @@
 # Figures of the running gauge, not a test: the median time from exec to a
 # viewable window, memory 5 s after start, and CPU used over a quiet stretch.
 #   bash tests/x11/measure_window.sh build/cpu-gauge [runs] [seconds of CPU]
-# Each is taken with no manager, and under openbox with picom.
+# Each is taken with no manager, and under openbox with picom; the last
+# stretch holds the load at 100 % with a load generator at the lowest
+# priority, so the glow pulses at its full amplitude.
 source "$(dirname "$0")/lib.sh"
 
 RUNS=${2:-15}
@@ -51,4 +53,8 @@ start_openbox
 start_picom
 echo "openbox with picom:"
 echo "  start-up to viewable: median $(startup_ms) ms of $RUNS runs"
+memory_and_cpu
+echo "openbox with picom, the load held at 100 %:"
+nice -n 19 stress-ng --cpu "$(nproc)" --quiet >/dev/null 2>&1 &
+PIDS+=($!)
 memory_and_cpu
