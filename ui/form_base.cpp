@@ -5,6 +5,7 @@
 
 #include "ui/application.h"
 #include "ui/menus.h"
+#include "ui/rect_ops.h"
 
 namespace ui {
 
@@ -22,13 +23,7 @@ void TCustomForm::SetClientSize(int width, int height) {
 void TCustomForm::InvalidateRect(const TRectF& area) {
   // A hidden form keeps nothing: showing it redraws the whole client anyway.
   if (!visible_) return;
-  TRect r = EnclosingRect(area);
-  const int right = std::min(r.X + r.Width, clientWidth_);
-  const int bottom = std::min(r.Y + r.Height, clientHeight_);
-  r.X = std::max(r.X, 0);
-  r.Y = std::max(r.Y, 0);
-  r.Width = right - r.X;
-  r.Height = bottom - r.Y;
+  const TRect r = Intersection(EnclosingRect(area), {0, 0, clientWidth_, clientHeight_});
   if (r.IsEmpty()) return;
   dirty_.push_back(r);
 }

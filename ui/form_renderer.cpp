@@ -11,6 +11,7 @@
 #include "ui/pixel_kernels.h"
 #include "ui/pixel_runs.h"
 #include "ui/radial_glow.h"
+#include "ui/rect_ops.h"
 
 // How a frame stays cheap. The picture is the glow (the bottom element, a
 // radial-gradient circle) with everything else laid over it; that "overlay"
@@ -29,22 +30,12 @@ namespace ui {
 namespace {
 
 TRect Clipped(const TRect& r, int width, int height) {
-  const int left = std::max(r.X, 0);
-  const int top = std::max(r.Y, 0);
-  const int right = std::min(r.X + r.Width, width);
-  const int bottom = std::min(r.Y + r.Height, height);
-  return {left, top, right - left, bottom - top};
+  return Intersection(r, {0, 0, width, height});
 }
 
 void AppendClipped(std::vector<TRect>& out, const TRect& r, int width, int height) {
   const TRect c = Clipped(r, width, height);
   if (!c.IsEmpty()) out.push_back(c);
-}
-
-bool Contains(const TRect& outer, const TRect& inner) {
-  return outer.X <= inner.X && outer.Y <= inner.Y &&
-         inner.X + inner.Width <= outer.X + outer.Width &&
-         inner.Y + inner.Height <= outer.Y + outer.Height;
 }
 
 // Adds `r` unless an area already holds it; drops areas it holds. An element
@@ -57,16 +48,6 @@ void AppendArea(std::vector<TRect>& out, const TRect& r, int width, int height) 
   }
   std::erase_if(out, [&](const TRect& held) { return Contains(c, held); });
   out.push_back(c);
-}
-
-TRect Bound(const TRect& a, const TRect& b) {
-  if (a.IsEmpty()) return b;
-  if (b.IsEmpty()) return a;
-  const int left = std::min(a.X, b.X);
-  const int top = std::min(a.Y, b.Y);
-  const int right = std::max(a.X + a.Width, b.X + b.Width);
-  const int bottom = std::max(a.Y + a.Height, b.Y + b.Height);
-  return {left, top, right - left, bottom - top};
 }
 
 void RowRuns(const std::vector<TRect>& rects, int y, TRunList& out) {

@@ -19,15 +19,6 @@ int RoundHalfToEven(double value) {
   return static_cast<int>(result);
 }
 
-TRect Intersection(const TRect& a, const TRect& b) {
-  const int left = std::max(a.X, b.X);
-  const int top = std::max(a.Y, b.Y);
-  const int right = std::min(a.X + a.Width, b.X + b.Width);
-  const int bottom = std::min(a.Y + a.Height, b.Y + b.Height);
-  if (right <= left || bottom <= top) return {left, top, 0, 0};
-  return {left, top, right - left, bottom - top};
-}
-
 TRect PrimaryWorkArea(const std::optional<TRect>& primaryMonitor,
                       const std::optional<TRect>& desktopWorkArea, const TRect& screen) {
   if (primaryMonitor && desktopWorkArea) {

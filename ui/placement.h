@@ -5,15 +5,13 @@
 #include <optional>
 #include <vector>
 
+#include "ui/rect_ops.h"
 #include "ui/types.h"
 
 namespace ui {
 
 /// Rounds to the nearest whole number, halves to the even neighbour.
 int RoundHalfToEven(double value);
-
-/// The overlap of two rectangles; empty (zero size) when they do not meet.
-TRect Intersection(const TRect& a, const TRect& b);
 
 /// The area a window is centred on: the primary monitor's rectangle less the
 /// desktop's docked bars. Whichever of the two is known is used alone; the

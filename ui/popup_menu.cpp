@@ -2,16 +2,9 @@
 
 #include <algorithm>
 
+#include "ui/rect_ops.h"
+
 namespace ui {
-namespace {
-
-bool Contains(const TRect& r, TPointF p) {
-  return p.X >= static_cast<float>(r.X) && p.Y >= static_cast<float>(r.Y) &&
-         p.X < static_cast<float>(r.X + r.Width) && p.Y < static_cast<float>(r.Y + r.Height);
-}
-
-}  // namespace
-
 TPointF PlaceMenu(TPointF pointer, float width, float height, std::span<const TRect> workAreas) {
   const auto area = std::find_if(workAreas.begin(), workAreas.end(),
                                  [&](const TRect& r) { return Contains(r, pointer); });

@@ -7,6 +7,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "ui/rect_ops.h"
+
 namespace ui {
 
 ShapeMask::ShapeMask(int width, int height)
@@ -149,24 +151,6 @@ std::vector<TRect> ShapeMask::Rectangles() const {
   }
   return rectangles;
 }
-
-namespace {
-
-TRect BoundingBox(const std::vector<TRect>& rectangles) {
-  int left = rectangles.front().X;
-  int top = rectangles.front().Y;
-  int right = left;
-  int bottom = top;
-  for (const TRect& r : rectangles) {
-    left = std::min(left, r.X);
-    top = std::min(top, r.Y);
-    right = std::max(right, r.X + r.Width);
-    bottom = std::max(bottom, r.Y + r.Height);
-  }
-  return {left, top, right - left, bottom - top};
-}
-
-}  // namespace
 
 std::vector<TRect> CoarsenRectangles(const std::vector<TRect>& rectangles, std::size_t limit) {
   if (rectangles.size() <= limit) return rectangles;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "ui/rect_ops.h"
 #include "ui/x11/window_properties.h"
 
 namespace ui::x11 {
@@ -41,22 +42,6 @@ TShiftState ShiftOf(std::uint16_t state) {
   return shift;
 }
 
-TRect BoundsOf(const std::vector<TRect>& rects) {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  bool any = false;
-  for (const TRect& r : rects) {
-    if (r.IsEmpty()) continue;
-    left = any ? std::min(left, r.X) : r.X;
-    top = any ? std::min(top, r.Y) : r.Y;
-    right = any ? std::max(right, r.X + r.Width) : r.X + r.Width;
-    bottom = any ? std::max(bottom, r.Y + r.Height) : r.Y + r.Height;
-    any = true;
-  }
-  return {left, top, right - left, bottom - top};
-}
 
 void ThrowIfRefused(xcb_connection_t* c, xcb_void_cookie_t cookie, const char* what) {
   if (xcb_generic_error_t* error = xcb_request_check(c, cookie)) {
@@ -217,7 +202,7 @@ void XWindow::ReshapeAfterUpdate(const TRect& changedBounds) {
 void XWindow::Update(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed) {
   pixels_ = pixels;
   stride_ = stride;
-  if (shape_.Update(pixels, stride, changed)) ReshapeAfterUpdate(BoundsOf(changed));
+  if (shape_.Update(pixels, stride, changed)) ReshapeAfterUpdate(BoundingBox(changed));
   // An unmapped window keeps no pixels; its first exposure paints it whole.
   if (!viewable_) return;
   presenter_->Present(pixels, stride, changed);

@@ -1,0 +1,50 @@
+#pragma once
+/// Whole-pixel rectangle arithmetic shared by placement, drawing and the window.
+
+#include <algorithm>
+#include <span>
+
+#include "ui/types.h"
+
+namespace ui {
+
+/// The overlap of two rectangles; empty (zero size) when they do not meet.
+inline TRect Intersection(const TRect& a, const TRect& b) {
+  const int left = std::max(a.X, b.X);
+  const int top = std::max(a.Y, b.Y);
+  const int right = std::min(a.X + a.Width, b.X + b.Width);
+  const int bottom = std::min(a.Y + a.Height, b.Y + b.Height);
+  if (right <= left || bottom <= top) return {left, top, 0, 0};
+  return {left, top, right - left, bottom - top};
+}
+
+/// The smallest rectangle holding both; an empty one counts for nothing.
+inline TRect Bound(const TRect& a, const TRect& b) {
+  if (a.IsEmpty()) return b;
+  if (b.IsEmpty()) return a;
+  const int left = std::min(a.X, b.X);
+  const int top = std::min(a.Y, b.Y);
+  const int right = std::max(a.X + a.Width, b.X + b.Width);
+  const int bottom = std::max(a.Y + a.Height, b.Y + b.Height);
+  return {left, top, right - left, bottom - top};
+}
+
+/// The smallest rectangle holding all of `rects`; empty when they all are.
+inline TRect BoundingBox(std::span<const TRect> rects) {
+  TRect box;
+  for (const TRect& r : rects) box = Bound(box, r);
+  return box;
+}
+
+inline bool Contains(const TRect& outer, const TRect& inner) {
+  return outer.X <= inner.X && outer.Y <= inner.Y &&
+         inner.X + inner.Width <= outer.X + outer.Width &&
+         inner.Y + inner.Height <= outer.Y + outer.Height;
+}
+
+inline bool Contains(const TRect& r, TPointF p) {
+  return p.X >= static_cast<float>(r.X) && p.Y >= static_cast<float>(r.Y) &&
+         p.X < static_cast<float>(r.X + r.Width) && p.Y < static_cast<float>(r.Y + r.Height);
+}
+
+}  // namespace ui
