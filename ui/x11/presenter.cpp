@@ -9,6 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "ui/rect_ops.h"
 #include "ui/x11/connection.h"
 
 namespace ui::x11 {
@@ -75,11 +76,7 @@ bool Presenter::AttachSharedMemory() {
 }
 
 TRect Presenter::Clipped(const TRect& rect) const {
-  const int left = std::clamp(rect.X, 0, width_);
-  const int top = std::clamp(rect.Y, 0, height_);
-  const int right = std::clamp(rect.X + rect.Width, 0, width_);
-  const int bottom = std::clamp(rect.Y + rect.Height, 0, height_);
-  return {left, top, right - left, bottom - top};
+  return Intersection(rect, {0, 0, width_, height_});
 }
 
 void Presenter::Present(const std::uint8_t* pixels, int stride, const std::vector<TRect>& rects) {
