@@ -52,7 +52,9 @@ void TForm::CreateWindow() {
   options.StayOnTop = FormStyle == TFormStyle::StayOnTop;
   events_ = std::make_unique<WindowEvents>(*this);
   window_ = std::make_unique<x11::XWindow>(std::move(connection), options, *events_);
-  renderer_ = std::make_unique<FormRenderer>(ClientWidth(), ClientHeight());
+  // Drawn where the server reads it, so the picture is held once, not twice.
+  renderer_ = std::make_unique<FormRenderer>(ClientWidth(), ClientHeight(),
+                                             window_->SharedPixels());
   Left = bounds.X;
   Top = bounds.Y;
   AttachPopupMenus(*this);

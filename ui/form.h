@@ -49,9 +49,10 @@ class TForm : public TCustomForm {
   void Released(TMouseButton button, TShiftState shift, TPointF client);
   void ConnectionLost();
 
-  std::unique_ptr<FormRenderer> renderer_;
   std::unique_ptr<WindowEvents> events_;
   std::unique_ptr<x11::XWindow> window_;
+  // After the window: the renderer may draw into memory the window owns.
+  std::unique_ptr<FormRenderer> renderer_;
   TPointF pressPoint_;
   TPointF dragOrigin_;
   bool dragging_ = false;

@@ -83,7 +83,7 @@ TGlowLook GlowLookOf(const TPaintItem& item) {
 }  // namespace
 
 struct FormRenderer::Impl {
-  Impl(int width, int height);
+  Impl(int width, int height, std::uint8_t* pixels);
 
   std::vector<TRect> Render(TCustomForm& form, const std::vector<TRect>& areas);
 
@@ -131,10 +131,11 @@ struct FormRenderer::Impl {
   RadialGlow& Current() { return glows_[1 - shown_]; }
 };
 
-FormRenderer::Impl::Impl(int width, int height)
+FormRenderer::Impl::Impl(int width, int height, std::uint8_t* pixels)
     : width_(width),
       height_(height),
-      image_(MakeImageSurface(width, height)),
+      image_(pixels != nullptr ? MakeImageSurfaceFor(pixels, width, height)
+                               : MakeImageSurface(width, height)),
       pixels_(reinterpret_cast<TPixel*>(cairo_image_surface_get_data(image_.get()))),
       stride_(cairo_image_surface_get_stride(image_.get()) / 4),
       overlay_(width, height) {}
@@ -296,8 +297,10 @@ bool FormRenderer::Impl::Covered(const TRect& r) {
   return true;
 }
 
-FormRenderer::FormRenderer(int width, int height)
-    : width_(width), height_(height), impl_(std::make_unique<Impl>(width, height)) {}
+FormRenderer::FormRenderer(int width, int height) : FormRenderer(width, height, nullptr) {}
+
+FormRenderer::FormRenderer(int width, int height, std::uint8_t* pixels)
+    : width_(width), height_(height), impl_(std::make_unique<Impl>(width, height, pixels)) {}
 
 FormRenderer::~FormRenderer() = default;
 

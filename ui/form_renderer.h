@@ -14,6 +14,10 @@ namespace ui {
 class FormRenderer {
  public:
   FormRenderer(int width, int height);
+  /// Draws into `pixels` (zero-filled, width * 4 bytes a row), which must
+  /// outlive the renderer: memory the window system reads directly, so the
+  /// picture is not held twice.
+  FormRenderer(int width, int height, std::uint8_t* pixels);
   ~FormRenderer();
   FormRenderer(const FormRenderer&) = delete;
   FormRenderer& operator=(const FormRenderer&) = delete;

@@ -92,10 +92,11 @@ void Presenter::Present(const std::uint8_t* pixels, int stride, const std::vecto
 }
 
 void Presenter::PresentShared(const std::uint8_t* pixels, int stride, const TRect& rect) {
-  // The segment mirrors the whole image; only the rectangle is brought up to date.
+  // The segment mirrors the whole image; only the rectangle is brought up to
+  // date, unless the image is the segment itself.
   const std::size_t sharedStride = static_cast<std::size_t>(width_) * 4;
   const std::size_t rowBytes = static_cast<std::size_t>(rect.Width) * 4;
-  for (int y = rect.Y; y < rect.Y + rect.Height; ++y) {
+  for (int y = rect.Y; pixels != shared_ && y < rect.Y + rect.Height; ++y) {
     std::memcpy(
         shared_ + y * sharedStride + static_cast<std::size_t>(rect.X) * 4,
         pixels + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(rect.X) * 4,

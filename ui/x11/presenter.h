@@ -29,6 +29,9 @@ class Presenter {
   void Present(const std::uint8_t* pixels, int stride, const std::vector<TRect>& rects);
 
   bool UsesSharedMemory() const { return segment_ != 0; }
+  /// The shared segment (zero-filled, width * 4 bytes a row) when there is
+  /// one: an image drawn straight into it is presented without a copy.
+  std::uint8_t* SharedPixels() const { return shared_; }
 
  private:
   bool AttachSharedMemory();

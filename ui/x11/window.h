@@ -68,6 +68,8 @@ class XWindow final : public IEventListener {
   bool HasAlphaVisual() const { return visual_.HasAlpha; }
   bool Composited() const { return composited_; }
   bool UsesSharedMemory() const { return presenter_->UsesSharedMemory(); }
+  /// Memory the server reads the picture from directly, or null; see Presenter.
+  std::uint8_t* SharedPixels() const { return presenter_->SharedPixels(); }
 
   /// Shows the changed rectangles of the image (native-endian 0xAARRGGBB,
   /// premultiplied, the window's size) and follows its outline with the
