@@ -4,6 +4,15 @@
 
 namespace ui {
 
+void AppendRun(TRunList& list, TRun run) {
+  if (run.Empty()) return;
+  if (!list.empty() && list.back().Right >= run.Left) {
+    list.back().Right = std::max(list.back().Right, run.Right);
+    return;
+  }
+  list.push_back(run);
+}
+
 void AddRun(TRunList& list, TRun run) {
   if (run.Empty()) return;
   auto it = std::lower_bound(list.begin(), list.end(), run,

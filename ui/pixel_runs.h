@@ -16,6 +16,10 @@ struct TRun {
 
 using TRunList = std::vector<TRun>;
 
+/// Adds `run` after the last run of `list`, which it must not start before,
+/// joining the two when they touch: a row rebuilt from pieces cut at area
+/// edges still holds whole runs.
+void AppendRun(TRunList& list, TRun run);
 /// Adds `run` to `list`, merging it with runs it overlaps or touches.
 void AddRun(TRunList& list, TRun run);
 /// `out` = a ∪ b.

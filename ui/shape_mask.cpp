@@ -21,21 +21,6 @@ void ShapeMask::SetMinimumAlpha(std::uint8_t minimumAlpha) {
   minimumAlpha_ = std::max<std::uint8_t>(minimumAlpha, 1);
 }
 
-namespace {
-
-// Adds `span` after the last run, joining the two when they touch: runs are
-// rebuilt from pieces cut at area edges, and a stored row holds whole runs.
-void AppendSpan(std::vector<TSpan>& spans, TSpan span) {
-  if (span.Right <= span.Left) return;
-  if (!spans.empty() && spans.back().Right >= span.Left) {
-    spans.back().Right = std::max(spans.back().Right, span.Right);
-    return;
-  }
-  spans.push_back(span);
-}
-
-}  // namespace
-
 bool ShapeMask::Update(const std::uint8_t* pixels, int stride, const std::vector<TRect>& areas) {
   bool changed = false;
   for (const TRect& area : areas) {
@@ -57,15 +42,15 @@ bool ShapeMask::UpdateAll(const std::uint8_t* pixels, int stride) {
 }
 
 bool ShapeMask::RescanRow(const std::uint8_t* row, int y, int left, int right) {
-  std::vector<TSpan>& stored = rows_[static_cast<std::size_t>(y)];
+  std::vector<TRun>& stored = rows_[static_cast<std::size_t>(y)];
   scratch_.clear();
-  for (const TSpan& span : stored) {
+  for (const TRun& span : stored) {
     if (span.Left >= left) break;
-    AppendSpan(scratch_, {span.Left, std::min(span.Right, left)});
+    AppendRun(scratch_, {span.Left, std::min(span.Right, left)});
   }
   AppendScanned(row, left, right);
-  for (const TSpan& span : stored) {
-    if (span.Right > right) AppendSpan(scratch_, {std::max(span.Left, right), span.Right});
+  for (const TRun& span : stored) {
+    if (span.Right > right) AppendRun(scratch_, {std::max(span.Left, right), span.Right});
   }
   if (scratch_ == stored) return false;
   stored.swap(scratch_);
@@ -103,12 +88,12 @@ void ShapeMask::AppendScanned(const std::uint8_t* row, int left, int right) {
     if (isCovered && runStart < 0) {
       runStart = x;
     } else if (!isCovered && runStart >= 0) {
-      AppendSpan(scratch_, {runStart, x});
+      AppendRun(scratch_, {runStart, x});
       runStart = -1;
     }
     ++x;
   }
-  if (runStart >= 0) AppendSpan(scratch_, {runStart, right});
+  if (runStart >= 0) AppendRun(scratch_, {runStart, right});
 }
 
 bool ShapeMask::Include(const ShapeMask& other, int top, int bottom) {
@@ -116,16 +101,9 @@ bool ShapeMask::Include(const ShapeMask& other, int top, int bottom) {
   top = std::clamp(top, 0, height_);
   bottom = std::clamp(bottom, top, height_);
   for (int y = top; y < bottom; ++y) {
-    std::vector<TSpan>& stored = rows_[static_cast<std::size_t>(y)];
-    const std::vector<TSpan>& added = other.Row(y);
-    scratch_.clear();
-    auto a = stored.begin();
-    auto b = added.begin();
-    // Both lists are sorted and their runs apart; take whichever starts first.
-    while (a != stored.end() || b != added.end()) {
-      const bool fromStored = b == added.end() || (a != stored.end() && a->Left <= b->Left);
-      AppendSpan(scratch_, fromStored ? *a++ : *b++);
-    }
+    std::vector<TRun>& stored = rows_[static_cast<std::size_t>(y)];
+    const std::vector<TRun>& added = other.Row(y);
+    UniteRuns(stored, added, scratch_);
     if (scratch_ == stored) continue;
     stored.swap(scratch_);
     grew = true;
@@ -144,7 +122,7 @@ std::vector<TRect> ShapeMask::Rectangles() const {
     const auto& spans = rows_[static_cast<std::size_t>(y)];
     int bandEnd = y + 1;
     while (bandEnd < height_ && rows_[static_cast<std::size_t>(bandEnd)] == spans) ++bandEnd;
-    for (const TSpan& span : spans) {
+    for (const TRun& span : spans) {
       rectangles.push_back({span.Left, y, span.Right - span.Left, bandEnd - y});
     }
     y = bandEnd;

@@ -6,16 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/pixel_runs.h"
 #include "ui/types.h"
 
 namespace ui {
-
-/// A run of covered pixels in one row, [Left, Right).
-struct TSpan {
-  int Left = 0;
-  int Right = 0;
-  bool operator==(const TSpan&) const = default;
-};
 
 class ShapeMask {
  public:
@@ -39,7 +33,7 @@ class ShapeMask {
   /// Makes this mask equal to `other` (of the same size).
   void CopyFrom(const ShapeMask& other);
 
-  const std::vector<TSpan>& Row(int y) const { return rows_[static_cast<std::size_t>(y)]; }
+  const std::vector<TRun>& Row(int y) const { return rows_[static_cast<std::size_t>(y)]; }
   int Height() const { return height_; }
 
   /// The outline as rectangles sorted by top then left, rows with the same
@@ -53,10 +47,10 @@ class ShapeMask {
   int width_;
   int height_;
   std::uint8_t minimumAlpha_ = 1;
-  std::vector<std::vector<TSpan>> rows_;
+  std::vector<std::vector<TRun>> rows_;
   // The row being rebuilt; its buffer is swapped with the row's, so neither
   // allocates once both have grown to the row's usual number of runs.
-  std::vector<TSpan> scratch_;
+  std::vector<TRun> scratch_;
 };
 
 /// At most `limit` rectangles covering at least `rectangles`: when there are

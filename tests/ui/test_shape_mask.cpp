@@ -10,7 +10,7 @@
 namespace {
 
 using ui::TRect;
-using ui::TSpan;
+using TSpan = ui::TRun;
 
 /// A small ARGB32 image drawn from text: '.' clear, '#' opaque, digits a
 /// faint alpha of digit * 16, one row per string.
