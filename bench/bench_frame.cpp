@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,6 +129,25 @@ void RestFrame(benchmark::State& state, bool direct) {
   Report(state, form);
 }
 void BM_RestFrame(benchmark::State& state) { RestFrame(state, false); }
+// The same frames as the program meets them: after the loop's 10 ms sleep
+// between frames, when caches and the processor have gone cold. On a
+// virtual machine this costs several times the warm figure above.
+void BM_RestFrameAfterIdle(benchmark::State& state) {
+  ui::TApplication app;
+  BenchForm form(app, false);
+  AtRest(form);
+  int step = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const timespec frameGap{0, 10'000'000};
+    nanosleep(&frameGap, nullptr);
+    state.ResumeTiming();
+    const int phase = step % 40;
+    form.PulseTo(130 + 0.1f * static_cast<float>(phase < 20 ? phase + 1 : 39 - phase));
+    ++step;
+  }
+}
+BENCHMARK(BM_RestFrameAfterIdle)->Iterations(500);
 void BM_RestFrameStraightforward(benchmark::State& state) { RestFrame(state, true); }
 BENCHMARK(BM_RestFrame);
 BENCHMARK(BM_RestFrameStraightforward);

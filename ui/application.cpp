@@ -57,9 +57,13 @@ void TApplication::HandleMessage() {
 }
 
 void TApplication::ProcessPending() {
-  for (IEventSource* source : std::vector<IEventSource*>(sources_)) {
+  const std::vector<IEventSource*> sources = sources_;
+  const std::vector<bool> readable = readable_;
+  // Whatever happens next, the turn after it must look again.
+  std::fill(readable_.begin(), readable_.end(), true);
+  for (std::size_t i = 0; i < sources.size(); ++i) {
     try {
-      source->DispatchPending();
+      sources[i]->DispatchPending(readable[i]);
     } catch (...) {
       HandleException(std::current_exception());
     }
@@ -106,20 +110,41 @@ void TApplication::WaitForEvents(std::optional<std::chrono::nanoseconds> timeout
     waiter_(timeout);
     return;
   }
-  std::vector<pollfd> fds;
-  for (IEventSource* source : sources_) fds.push_back({source->FileDescriptor(), POLLIN, 0});
   int timeoutMs = -1;
   if (timeout) {
     // Round up: waking a little early would only spin once more.
     timeoutMs = static_cast<int>((timeout->count() + 999'999) / 1'000'000);
   }
+  std::vector<pollfd> fds;
+  // With a timer due within a frame, the sources are not watched: what they
+  // bring meanwhile is handled in that timer's turn, at most a frame late,
+  // and costs no wakeup of its own. Where nothing composites, each frame of
+  // a pulse reshapes the window, and the exposure that follows would
+  // otherwise wake the loop once more to be handled.
+  const bool batchWithTimer = timeout && *timeout <= inputBatchWindow_;
+  if (!batchWithTimer) {
+    for (IEventSource* source : sources_) fds.push_back({source->FileDescriptor(), POLLIN, 0});
+  }
   if (fds.empty() && timeoutMs < 0) return;  // nothing could ever wake us
-  ::poll(fds.data(), fds.size(), timeoutMs);
+  if (::poll(fds.data(), fds.size(), timeoutMs) < 0) return;  // a signal: look at everything
+  if (batchWithTimer) return;  // not looked at: the next turn reads them
+  // A wait that ends on a timer found the sockets quiet; reading them anyway
+  // would cost a system call in every animation frame.
+  for (std::size_t i = 0; i < fds.size(); ++i) readable_[i] = fds[i].revents != 0;
 }
 
-void TApplication::AddEventSource(IEventSource* source) { sources_.push_back(source); }
+void TApplication::AddEventSource(IEventSource* source) {
+  sources_.push_back(source);
+  readable_.push_back(true);
+}
 
-void TApplication::RemoveEventSource(IEventSource* source) { std::erase(sources_, source); }
+void TApplication::RemoveEventSource(IEventSource* source) {
+  for (std::size_t i = sources_.size(); i-- > 0;) {
+    if (sources_[i] != source) continue;
+    sources_.erase(sources_.begin() + static_cast<std::ptrdiff_t>(i));
+    readable_.erase(readable_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
 
 void TApplication::HandleException(std::exception_ptr error) {
   const ErrorDescription d = DescribeException(error);

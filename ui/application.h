@@ -23,8 +23,10 @@ class IEventSource {
  public:
   virtual ~IEventSource() = default;
   virtual int FileDescriptor() const = 0;
-  /// Handles every event that has already arrived, without waiting.
-  virtual void DispatchPending() = 0;
+  /// Handles every event that has already arrived, without waiting. When
+  /// `readable` is false the loop's last wait found nothing to read on the
+  /// descriptor, so only events already taken in need handling.
+  virtual void DispatchPending(bool readable) = 0;
   /// Sends what is buffered and tells whether events are queued already, so
   /// the loop must not sleep.
   virtual bool FlushAndCheckPending() = 0;
@@ -89,6 +91,11 @@ class TApplication {
   /// Work done at the end of every turn, after events and timers: repaints.
   void AddIdleHandler(std::function<void()> handler) { idleHandlers_.push_back(std::move(handler)); }
 
+  /// A wait shorter than this, ended by a timer, leaves the event sources
+  /// unwatched; what they bring is handled in that timer's turn. One
+  /// animation frame unless set.
+  void SetInputBatchWindow(std::chrono::nanoseconds window) { inputBatchWindow_ = window; }
+
   /// Replaces the wait between turns (tests run the loop on fake time).
   using Waiter = std::function<void(std::optional<std::chrono::nanoseconds> timeout)>;
   void SetWaiter(Waiter waiter) { waiter_ = std::move(waiter); }
@@ -108,10 +115,14 @@ class TApplication {
   const IClock& clock_;
   TimerQueue timers_;
   TAnimationClock animations_{timers_};
+  std::chrono::nanoseconds inputBatchWindow_ = animations_.Period();
   std::vector<std::function<void()>> formRequests_;
   std::vector<std::unique_ptr<TCustomForm>> forms_;
   TCustomForm* mainForm_ = nullptr;
   std::vector<IEventSource*> sources_;
+  // Per source, whether its descriptor may hold something to read: true
+  // unless the last wait looked and found nothing.
+  std::vector<bool> readable_;
   std::vector<std::function<void()>> idleHandlers_;
   Waiter waiter_;
   Reporter reporter_;

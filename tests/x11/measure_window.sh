@@ -15,8 +15,23 @@ startup_ms() {
   for _ in $(seq "$RUNS"); do timeout 20 "$HELPER" startup "$GAUGE"; done | median
 }
 
-# Kernel clock ticks of user plus system time of a process.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Nanoseconds a process has run, all its threads: the scheduler's own
+# count, exact, where user plus system time is sampled at the kernel's tick
+# and a process that wakes in step with that tick is charged far off.
+cpu_ns() {
+  local total=0 ran _
+  for f in /proc/"$1"/task/*/schedstat; do
+    read -r ran _ <"$f"
+    total=$((total + ran))
+  done
+  echo "$total"
+}
+
+# Times a process has gone to sleep of its own accord: its wakeups.
+wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/status"; }
+
+# The machine's busy and total counters, as the gauge reads them.
+machine_counters() { awk '/^cpu / {print $2 + $3 + $4 + $7 + $8 + $9, $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9}' /proc/stat; }
 
 memory_and_cpu() {
   start_gauge
@@ -31,16 +46,25 @@ memory_and_cpu() {
   local name pid
   local -A watched=([gauge]=$GAUGE_PID [X server]=$XVFB_PID)
   [[ -n ${PICOM_PID:-} ]] && watched[compositor]=$PICOM_PID
-  for name in "${!watched[@]}"; do before[$name]=$(cpu_ticks "${watched[$name]}"); done
+  for name in "${!watched[@]}"; do before[$name]=$(cpu_ns "${watched[$name]}"); done
+  local wakeupsBefore busyBefore totalBefore
+  wakeupsBefore=$(wakeups "$GAUGE_PID")
+  read -r busyBefore totalBefore < <(machine_counters)
   sleep "$CPU_SECONDS"
+  local wakeupsAfter busyAfter totalAfter
+  wakeupsAfter=$(wakeups "$GAUGE_PID")
+  read -r busyAfter totalAfter < <(machine_counters)
   local line="  CPU over ${CPU_SECONDS} s, % of one core:"
   for name in gauge "X server" compositor; do
     pid=${watched[$name]:-}
     [[ -n $pid ]] || continue
-    line+=" $name $(awk -v t=$(($(cpu_ticks "$pid") - before[$name])) -v hz="$(getconf CLK_TCK)" \
-      -v s="$CPU_SECONDS" 'BEGIN {printf "%.2f", 100 * t / hz / s}'),"
+    line+=" $name $(awk -v t=$(($(cpu_ns "$pid") - before[$name])) -v s="$CPU_SECONDS" \
+      'BEGIN {printf "%.3f", 100 * t / 1e9 / s}'),"
   done
   echo "${line%,}"
+  echo "  gauge wakeups: $(awk -v w=$((wakeupsAfter - wakeupsBefore)) -v s="$CPU_SECONDS" \
+    'BEGIN {printf "%.1f", w / s}') a second; machine load $(awk -v b=$((busyAfter - busyBefore)) \
+    -v t=$((totalAfter - totalBefore)) 'BEGIN {printf "%.1f", t ? 100 * b / t : 0}') %"
   kill "$GAUGE_PID"
   wait "$GAUGE_PID" 2>/dev/null || true
 }

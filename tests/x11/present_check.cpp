@@ -79,7 +79,7 @@ void SettleEvents(ui::x11::XConnection& connection) {
     connection.FlushAndCheckPending();
     pollfd fd{connection.FileDescriptor(), POLLIN, 0};
     if (poll(&fd, 1, 100) <= 0) break;
-    connection.DispatchPending();
+    connection.DispatchPending(true);
   }
 }
 

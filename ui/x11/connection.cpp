@@ -178,9 +178,10 @@ void XConnection::AddListener(IEventListener* listener) { listeners_.push_back(l
 
 void XConnection::RemoveListener(IEventListener* listener) { std::erase(listeners_, listener); }
 
-XcbPtr<xcb_generic_event_t> XConnection::NextEvent() {
+XcbPtr<xcb_generic_event_t> XConnection::NextEvent(bool readable) {
   if (queued_) return std::move(queued_);
-  return XcbPtr<xcb_generic_event_t>(xcb_poll_for_event(connection_));
+  return XcbPtr<xcb_generic_event_t>(readable ? xcb_poll_for_event(connection_)
+                                              : xcb_poll_for_queued_event(connection_));
 }
 
 int XConnection::FileDescriptor() const {
@@ -188,11 +189,11 @@ int XConnection::FileDescriptor() const {
   return Failed() ? -1 : xcb_get_file_descriptor(connection_);
 }
 
-void XConnection::DispatchPending() {
+void XConnection::DispatchPending(bool readable) {
   // One event at a time: a handler may run a loop of its own (a menu), which
   // must go on with the events that follow, in order, rather than leave them
   // to be handed out late when it returns.
-  while (XcbPtr<xcb_generic_event_t> event = NextEvent()) {
+  while (XcbPtr<xcb_generic_event_t> event = NextEvent(readable)) {
     NoteTime(*event);
     // Only where the pointer is now matters to a drag, so a move that is
     // followed by another one is skipped.

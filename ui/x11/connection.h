@@ -75,14 +75,14 @@ class XConnection final : public IEventSource {
 
   // IEventSource
   int FileDescriptor() const override;
-  void DispatchPending() override;
+  void DispatchPending(bool readable) override;
   bool FlushAndCheckPending() override;
 
  private:
   void QueryExtensions();
   void InternAtoms();
   /// The event looked ahead at first, then whatever has arrived; null when none.
-  XcbPtr<xcb_generic_event_t> NextEvent();
+  XcbPtr<xcb_generic_event_t> NextEvent(bool readable);
   void Dispatch(const xcb_generic_event_t& event);
   void NoteTime(const xcb_generic_event_t& event);
   void ReportLoss();
