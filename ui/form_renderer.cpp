@@ -240,7 +240,6 @@ void FormRenderer::Impl::ComputeRows(int top, int bottom, bool glowChanged) {
 }
 
 void FormRenderer::Impl::ComposeRun(int y, TRun run, TRun glowReach) {
-  const TPixel* over = overlay_.Row(y);
   TPixel* out = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_;
   // The pieces of one run are reported as one: they lie side by side, and
   // fewer, longer runs are cheaper to gather into rectangles.
@@ -249,12 +248,25 @@ void FormRenderer::Impl::ComposeRun(int y, TRun run, TRun glowReach) {
     coverageChanged_ = coverageChanged_ || c.CoverageFlip;
     if (c.First >= 0) changed = Hull(changed, {left + c.First, left + c.Last + 1});
   };
+  // Where the glow does not reach, the pixel is the overlay's own; clear
+  // outside the part the overlay stores.
+  const TRun stored = overlay_.Stored(y);
+  auto copyOverlay = [&](int left, int right) {
+    const TRun held = Intersection(TRun{left, right}, stored);
+    if (held.Empty()) {
+      note(left, CopyPixels(overlay_.ClearRow(), out + left, right - left));
+      return;
+    }
+    if (left < held.Left) note(left, CopyPixels(overlay_.ClearRow(), out + left, held.Left - left));
+    note(held.Left, CopyPixels(overlay_.At(held.Left, y), out + held.Left, held.Right - held.Left));
+    if (held.Right < right) {
+      note(held.Right, CopyPixels(overlay_.ClearRow(), out + held.Right, right - held.Right));
+    }
+  };
 
   TRun glowRun = Intersection(glowReach, run);
   if (glowRun.Empty()) glowRun = {run.Right, run.Right};
-  if (run.Left < glowRun.Left) {
-    note(run.Left, CopyPixels(over + run.Left, out + run.Left, glowRun.Left - run.Left));
-  }
+  if (run.Left < glowRun.Left) copyOverlay(run.Left, glowRun.Left);
   // Where the overlay is clear the glow is the pixel itself; compositing
   // there, most of a large glow, would only spend time.
   const TRun overlaid = overlay_.Extent(y);
@@ -268,18 +280,15 @@ void FormRenderer::Impl::ComposeRun(int y, TRun run, TRun glowReach) {
       note(chunk.Left, CopyPixels(glowAt(chunk.Left), out + chunk.Left, composeLeft - chunk.Left));
     }
     if (composeLeft < composeRight) {
-      note(composeLeft, ComposeOver(over + composeLeft, glowAt(composeLeft), out + composeLeft,
-                                    composeRight - composeLeft));
+      note(composeLeft, ComposeOver(overlay_.At(composeLeft, y), glowAt(composeLeft),
+                                    out + composeLeft, composeRight - composeLeft));
     }
     if (composeRight < chunk.Right) {
       note(composeRight,
            CopyPixels(glowAt(composeRight), out + composeRight, chunk.Right - composeRight));
     }
   }
-  if (glowRun.Right < run.Right) {
-    note(glowRun.Right,
-         CopyPixels(over + glowRun.Right, out + glowRun.Right, run.Right - glowRun.Right));
-  }
+  if (glowRun.Right < run.Right) copyOverlay(glowRun.Right, run.Right);
   changed_.Add(y, changed);
 }
 

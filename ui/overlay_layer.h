@@ -36,10 +36,19 @@ class OverlayLayer {
   /// Lays the element layers together again inside `areas`.
   void Compose(const std::vector<TRect>& areas);
 
-  const TPixel* Row(int y) const { return pixels_.get() + static_cast<std::ptrdiff_t>(y) * width_; }
   /// The pixels of row `y` from the first to the last one that is not clear;
   /// empty when the row is all clear. The glow is laid over nothing outside it.
   TRun Extent(int y) const { return extents_[static_cast<std::size_t>(y)]; }
+  /// The columns of row `y` the layer holds pixels for; all others are clear.
+  TRun Stored(int y) const {
+    return y >= box_.Y && y < box_.Y + box_.Height ? TRun{box_.X, box_.X + box_.Width} : TRun{};
+  }
+  /// The pixel at (x, y), and those to its right, within Stored(y).
+  const TPixel* At(int x, int y) const {
+    return pixels_.get() + static_cast<std::ptrdiff_t>(y - box_.Y) * box_.Width + (x - box_.X);
+  }
+  /// A row of clear pixels, as wide as the layer.
+  const TPixel* ClearRow() const { return clearRow_.data(); }
 
  private:
   struct Element {
@@ -47,13 +56,18 @@ class OverlayLayer {
     CairoSurface Surface;
   };
   void Draw(Element& element, const TPaintItem& item);
+  void FitStorage();
+  void ComposeArea(const TRect& area);
   void MeasureExtent(int y);
 
   int width_;
   int height_;
-  // Zeroed by the allocator, not by us: rows no element ever reaches are
-  // only read, and take no memory.
+  // Only the box the elements reach is stored: a layer of the whole window
+  // would hold mostly clear pixels, and every row the elements reach would
+  // take memory across the whole width.
+  TRect box_;
   std::unique_ptr<TPixel, FreeDeleter> pixels_;
+  std::vector<TPixel> clearRow_;
   std::vector<TRun> extents_;
   std::vector<Element> elements_;
   ControlPainter painter_;
