@@ -110,24 +110,15 @@ void TApplication::WaitForEvents(std::optional<std::chrono::nanoseconds> timeout
     waiter_(timeout);
     return;
   }
+  std::vector<pollfd> fds;
+  for (IEventSource* source : sources_) fds.push_back({source->FileDescriptor(), POLLIN, 0});
   int timeoutMs = -1;
   if (timeout) {
     // Round up: waking a little early would only spin once more.
     timeoutMs = static_cast<int>((timeout->count() + 999'999) / 1'000'000);
   }
-  std::vector<pollfd> fds;
-  // With a timer due within a frame, the sources are not watched: what they
-  // bring meanwhile is handled in that timer's turn, at most a frame late,
-  // and costs no wakeup of its own. Where nothing composites, each frame of
-  // a pulse reshapes the window, and the exposure that follows would
-  // otherwise wake the loop once more to be handled.
-  const bool batchWithTimer = timeout && *timeout <= inputBatchWindow_;
-  if (!batchWithTimer) {
-    for (IEventSource* source : sources_) fds.push_back({source->FileDescriptor(), POLLIN, 0});
-  }
   if (fds.empty() && timeoutMs < 0) return;  // nothing could ever wake us
   if (::poll(fds.data(), fds.size(), timeoutMs) < 0) return;  // a signal: look at everything
-  if (batchWithTimer) return;  // not looked at: the next turn reads them
   // A wait that ends on a timer found the sockets quiet; reading them anyway
   // would cost a system call in every animation frame.
   for (std::size_t i = 0; i < fds.size(); ++i) readable_[i] = fds[i].revents != 0;
