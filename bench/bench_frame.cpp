@@ -16,6 +16,7 @@
 #include "ui/form_base.h"
 #include "ui/form_loader.h"
 #include "ui/form_renderer.h"
+#include "ui/shape_mask.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ class BenchForm : public ui::TCustomForm, private ui::IEventBinder {
   ui::TLabel* Text = nullptr;
   long PresentedArea = 0;
   long PresentedRects = 0;
+  long OutlineRects = 0;
 
  protected:
   void PaintAreas(const std::vector<ui::TRect>& areas) override {
@@ -59,7 +61,12 @@ class BenchForm : public ui::TCustomForm, private ui::IEventBinder {
       PresentedRects += static_cast<long>(areas.size());
       return;
     }
-    for (const ui::TRect& r : renderer_->Render(*this, areas)) {
+    const std::vector<ui::TRect> changed = renderer_->Render(*this, areas);
+    // The window's part of a frame: the outline of what is drawn follows it.
+    if (shape_.Update(renderer_->Pixels(), renderer_->Stride(), changed)) {
+      OutlineRects += static_cast<long>(shape_.Rectangles().size());
+    }
+    for (const ui::TRect& r : changed) {
       PresentedArea += static_cast<long>(r.Width) * r.Height;
       ++PresentedRects;
     }
@@ -72,6 +79,7 @@ class BenchForm : public ui::TCustomForm, private ui::IEventBinder {
   }
 
   std::unique_ptr<ui::FormRenderer> renderer_;
+  ui::ShapeMask shape_{420, 420};
   std::unique_ptr<ui::DirectRenderer> direct_;
 };
 
@@ -92,6 +100,7 @@ void Report(benchmark::State& state, const BenchForm& form) {
   const auto frames = static_cast<double>(state.iterations());
   state.counters["px/frame"] = static_cast<double>(form.PresentedArea) / frames;
   state.counters["rects/frame"] = static_cast<double>(form.PresentedRects) / frames;
+  state.counters["outline rects/frame"] = static_cast<double>(form.OutlineRects) / frames;
 }
 
 // At full load the pulse moves 100 px in 0.2 s: 5 px a frame. The largest
@@ -100,7 +109,7 @@ void FullLoadFrame(benchmark::State& state, bool direct) {
   ui::TApplication app;
   BenchForm form(app, direct);
   FullLoad(form);
-  form.PresentedArea = form.PresentedRects = 0;
+  form.PresentedArea = form.PresentedRects = form.OutlineRects = 0;
   bool grow = false;
   for (auto _ : state) {
     form.PulseTo(grow ? 230.0f : 225.0f);
@@ -119,7 +128,7 @@ void RestFrame(benchmark::State& state, bool direct) {
   ui::TApplication app;
   BenchForm form(app, direct);
   AtRest(form);
-  form.PresentedArea = form.PresentedRects = 0;
+  form.PresentedArea = form.PresentedRects = form.OutlineRects = 0;
   int step = 0;
   for (auto _ : state) {
     const int phase = step % 40;
@@ -157,7 +166,7 @@ void TickFrame(benchmark::State& state, bool direct) {
   ui::TApplication app;
   BenchForm form(app, direct);
   FullLoad(form);
-  form.PresentedArea = form.PresentedRects = 0;
+  form.PresentedArea = form.PresentedRects = form.OutlineRects = 0;
   int tick = 0;
   for (auto _ : state) {
     ++tick;

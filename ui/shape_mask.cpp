@@ -43,57 +43,70 @@ bool ShapeMask::UpdateAll(const std::uint8_t* pixels, int stride) {
 
 bool ShapeMask::RescanRow(const std::uint8_t* row, int y, int left, int right) {
   std::vector<TRun>& stored = rows_[static_cast<std::size_t>(y)];
+  scanned_.clear();
+  AppendScanned(row, left, right, scanned_);
+  // Most rescanned rows come out as they were: a pulse moves the outline by
+  // a pixel here and there. Those are told apart before any row is rebuilt.
+  if (SameWithin(stored, scanned_, left, right)) return false;
   scratch_.clear();
   for (const TRun& span : stored) {
     if (span.Left >= left) break;
     AppendRun(scratch_, {span.Left, std::min(span.Right, left)});
   }
-  AppendScanned(row, left, right);
+  for (const TRun& span : scanned_) AppendRun(scratch_, span);
   for (const TRun& span : stored) {
     if (span.Right > right) AppendRun(scratch_, {std::max(span.Left, right), span.Right});
   }
-  if (scratch_ == stored) return false;
   stored.swap(scratch_);
   return true;
 }
 
-void ShapeMask::AppendScanned(const std::uint8_t* row, int left, int right) {
-  // Read bytewise: the caller's stride need not keep rows 4-aligned.
-  auto covered = [&](int x) {
-    std::uint32_t pixel;
-    std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof pixel);
-    return (pixel >> 24) >= minimumAlpha_;
-  };
-#if defined(__SSE2__)
-  const __m128i below = _mm_set1_epi32(minimumAlpha_ - 1);
-#endif
+bool ShapeMask::SameWithin(const std::vector<TRun>& stored, const std::vector<TRun>& scanned,
+                           int left, int right) {
+  std::size_t next = 0;
+  for (const TRun& span : stored) {
+    if (span.Right <= left) continue;
+    if (span.Left >= right) break;
+    const TRun clipped{std::max(span.Left, left), std::min(span.Right, right)};
+    if (next == scanned.size() || !(scanned[next] == clipped)) return false;
+    ++next;
+  }
+  return next == scanned.size();
+}
+
+void ShapeMask::AppendScanned(const std::uint8_t* row, int left, int right,
+                              std::vector<TRun>& out) const {
   int runStart = -1;
-  int x = left;
-  while (x < right) {
-#if defined(__SSE2__)
-    // A frame rescans whole rims of a large glow; four pixels that all stay
-    // on the side the scan is on cost one comparison.
-    if (x + 4 <= right) {
-      const __m128i pixels = _mm_loadu_si128(
-          reinterpret_cast<const __m128i*>(row + static_cast<std::ptrdiff_t>(x) * 4));
-      const int coveredBits =
-          _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_srli_epi32(pixels, 24), below)));
-      if (coveredBits == (runStart < 0 ? 0 : 0xF)) {
-        x += 4;
-        continue;
-      }
-    }
-#endif
-    const bool isCovered = covered(x);
+  auto take = [&](int x, bool isCovered) {
     if (isCovered && runStart < 0) {
       runStart = x;
     } else if (!isCovered && runStart >= 0) {
-      AppendRun(scratch_, {runStart, x});
+      AppendRun(out, {runStart, x});
       runStart = -1;
     }
-    ++x;
+  };
+  int x = left;
+#if defined(__SSE2__)
+  // A frame rescans whole rims of a large glow, where long stretches stay on
+  // the side the scan is on: those cost one comparison for four pixels, and
+  // the pixels where the side changes are read off the same comparison.
+  const __m128i below = _mm_set1_epi32(minimumAlpha_ - 1);
+  for (; x + 4 <= right; x += 4) {
+    const __m128i pixels = _mm_loadu_si128(
+        reinterpret_cast<const __m128i*>(row + static_cast<std::ptrdiff_t>(x) * 4));
+    const int coveredBits =
+        _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_srli_epi32(pixels, 24), below)));
+    if (coveredBits == (runStart < 0 ? 0 : 0xF)) continue;
+    for (int k = 0; k < 4; ++k) take(x + k, ((coveredBits >> k) & 1) != 0);
   }
-  if (runStart >= 0) AppendRun(scratch_, {runStart, right});
+#endif
+  // Read bytewise: the caller's stride need not keep rows 4-aligned.
+  for (; x < right; ++x) {
+    std::uint32_t pixel;
+    std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof pixel);
+    take(x, (pixel >> 24) >= minimumAlpha_);
+  }
+  if (runStart >= 0) AppendRun(out, {runStart, right});
 }
 
 bool ShapeMask::Include(const ShapeMask& other, int top, int bottom) {

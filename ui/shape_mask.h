@@ -42,7 +42,10 @@ class ShapeMask {
 
  private:
   bool RescanRow(const std::uint8_t* row, int y, int left, int right);
-  void AppendScanned(const std::uint8_t* row, int left, int right);
+  void AppendScanned(const std::uint8_t* row, int left, int right, std::vector<TRun>& out) const;
+  /// Whether `stored`, cut to the columns from left to right, is `scanned`.
+  static bool SameWithin(const std::vector<TRun>& stored, const std::vector<TRun>& scanned,
+                         int left, int right);
 
   int width_;
   int height_;
@@ -51,6 +54,8 @@ class ShapeMask {
   // The row being rebuilt; its buffer is swapped with the row's, so neither
   // allocates once both have grown to the row's usual number of runs.
   std::vector<TRun> scratch_;
+  // The runs found in the rescanned columns of a row.
+  std::vector<TRun> scanned_;
 };
 
 /// At most `limit` rectangles covering at least `rectangles`: when there are
