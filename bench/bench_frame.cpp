@@ -52,6 +52,7 @@ class BenchForm : public ui::TCustomForm, private ui::IEventBinder {
   long PresentedArea = 0;
   long PresentedRects = 0;
   long OutlineRects = 0;
+  long OutlineArea = 0;
 
  protected:
   void PaintAreas(const std::vector<ui::TRect>& areas) override {
@@ -63,7 +64,9 @@ class BenchForm : public ui::TCustomForm, private ui::IEventBinder {
     }
     const std::vector<ui::TRect> changed = renderer_->Render(*this, areas);
     // The window's part of a frame: the outline of what is drawn follows it.
-    if (shape_.Update(renderer_->Pixels(), renderer_->Stride(), changed)) {
+    const auto oc = renderer_->OutlineChanges();
+    for (const auto& r : oc) OutlineArea += static_cast<long>(r.Width) * r.Height;
+    if (shape_.Update(renderer_->Pixels(), renderer_->Stride(), oc)) {
       OutlineRects += static_cast<long>(shape_.Rectangles().size());
     }
     for (const ui::TRect& r : changed) {
@@ -101,6 +104,7 @@ void Report(benchmark::State& state, const BenchForm& form) {
   state.counters["px/frame"] = static_cast<double>(form.PresentedArea) / frames;
   state.counters["rects/frame"] = static_cast<double>(form.PresentedRects) / frames;
   state.counters["outline rects/frame"] = static_cast<double>(form.OutlineRects) / frames;
+  state.counters["outline px/frame"] = static_cast<double>(form.OutlineArea) / frames;
 }
 
 // At full load the pulse moves 100 px in 0.2 s: 5 px a frame. The largest

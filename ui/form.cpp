@@ -97,8 +97,13 @@ void TForm::Show() {
 
 void TForm::PaintAreas(const std::vector<TRect>& areas) {
   if (!renderer_) return;
+  // The renderer notes where pixels cross into or out of the window's shape,
+  // so that only those places are scanned again for it.
+  if (window_) renderer_->SetOutlineAlpha(window_->OutlineAlpha());
   const std::vector<TRect> changed = renderer_->Render(*this, areas);
-  if (window_) window_->Update(renderer_->Pixels(), renderer_->Stride(), changed);
+  if (window_) {
+    window_->Update(renderer_->Pixels(), renderer_->Stride(), changed, renderer_->OutlineChanges());
+  }
 }
 
 void TForm::StartWindowDrag() {

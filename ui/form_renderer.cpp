@@ -113,7 +113,8 @@ struct FormRenderer::Impl {
 
   TRect stale_;
   ChangedRects changed_;
-  bool coverageChanged_ = false;
+  ChangedRects crossed_;
+  std::uint8_t outlineAlpha_ = 1;
 
   // Per-frame scratch, kept to avoid allocating in every frame.
   std::vector<TRect> dirty_;
@@ -142,7 +143,7 @@ FormRenderer::Impl::Impl(int width, int height, std::uint8_t* pixels)
 
 std::vector<TRect> FormRenderer::Impl::Render(TCustomForm& form, const std::vector<TRect>& areas) {
   changed_.Clear();
-  coverageChanged_ = false;
+  crossed_.Clear();
   dirty_.clear();
   for (const TRect& r : areas) AppendClipped(dirty_, r, width_, height_);
 
@@ -244,9 +245,22 @@ void FormRenderer::Impl::ComposeRun(int y, TRun run, TRun glowReach) {
   // The pieces of one run are reported as one: they lie side by side, and
   // fewer, longer runs are cheaper to gather into rectangles.
   TRun changed;
+  TRun crossed;
   auto note = [&](int left, const TRunChange& c) {
-    coverageChanged_ = coverageChanged_ || c.CoverageFlip;
     if (c.First >= 0) changed = Hull(changed, {left + c.First, left + c.Last + 1});
+    if (c.FirstCross < 0) return;
+    // The outline is scanned again only where these say, so crossings far
+    // apart, such as the two rims of a large glow, are kept apart.
+    const TRun cross{left + c.FirstCross, left + c.LastCross + 1};
+    if (!crossed.Empty() && cross.Left > crossed.Right + ChangedRects::kGap) {
+      crossed_.Add(y, crossed);
+      crossed = cross;
+    } else {
+      crossed = Hull(crossed, cross);
+    }
+  };
+  auto copy = [&](int left, const TPixel* source, int count) {
+    note(left, CopyPixels(source, out + left, count, outlineAlpha_));
   };
   // Where the glow does not reach, the pixel is the overlay's own; clear
   // outside the part the overlay stores.
@@ -254,14 +268,12 @@ void FormRenderer::Impl::ComposeRun(int y, TRun run, TRun glowReach) {
   auto copyOverlay = [&](int left, int right) {
     const TRun held = Intersection(TRun{left, right}, stored);
     if (held.Empty()) {
-      note(left, CopyPixels(overlay_.ClearRow(), out + left, right - left));
+      copy(left, overlay_.ClearRow(), right - left);
       return;
     }
-    if (left < held.Left) note(left, CopyPixels(overlay_.ClearRow(), out + left, held.Left - left));
-    note(held.Left, CopyPixels(overlay_.At(held.Left, y), out + held.Left, held.Right - held.Left));
-    if (held.Right < right) {
-      note(held.Right, CopyPixels(overlay_.ClearRow(), out + held.Right, right - held.Right));
-    }
+    if (left < held.Left) copy(left, overlay_.ClearRow(), held.Left - left);
+    copy(held.Left, overlay_.At(held.Left, y), held.Right - held.Left);
+    if (held.Right < right) copy(held.Right, overlay_.ClearRow(), right - held.Right);
   };
 
   TRun glowRun = Intersection(glowReach, run);
@@ -276,20 +288,18 @@ void FormRenderer::Impl::ComposeRun(int y, TRun run, TRun glowReach) {
     const int composeLeft = std::clamp(overlaid.Left, chunk.Left, chunk.Right);
     const int composeRight = std::clamp(overlaid.Right, composeLeft, chunk.Right);
     auto glowAt = [&](int x) { return glow_.data() + (x - chunk.Left); };
-    if (chunk.Left < composeLeft) {
-      note(chunk.Left, CopyPixels(glowAt(chunk.Left), out + chunk.Left, composeLeft - chunk.Left));
-    }
+    if (chunk.Left < composeLeft) copy(chunk.Left, glowAt(chunk.Left), composeLeft - chunk.Left);
     if (composeLeft < composeRight) {
       note(composeLeft, ComposeOver(overlay_.At(composeLeft, y), glowAt(composeLeft),
-                                    out + composeLeft, composeRight - composeLeft));
+                                    out + composeLeft, composeRight - composeLeft, outlineAlpha_));
     }
     if (composeRight < chunk.Right) {
-      note(composeRight,
-           CopyPixels(glowAt(composeRight), out + composeRight, chunk.Right - composeRight));
+      copy(composeRight, glowAt(composeRight), chunk.Right - composeRight);
     }
   }
   if (glowRun.Right < run.Right) copyOverlay(glowRun.Right, run.Right);
   changed_.Add(y, changed);
+  crossed_.Add(y, crossed);
 }
 
 bool FormRenderer::Impl::Covered(const TRect& r) {
@@ -317,7 +327,11 @@ std::vector<TRect> FormRenderer::Render(TCustomForm& form, const std::vector<TRe
   return impl_->Render(form, areas);
 }
 
-bool FormRenderer::CoverageChanged() const { return impl_->coverageChanged_; }
+void FormRenderer::SetOutlineAlpha(std::uint8_t alpha) { impl_->outlineAlpha_ = alpha; }
+
+bool FormRenderer::OutlineChanged() const { return !impl_->crossed_.Empty(); }
+
+std::vector<TRect> FormRenderer::OutlineChanges() const { return impl_->crossed_.Rectangles(); }
 
 const std::uint8_t* FormRenderer::Pixels() const {
   return reinterpret_cast<const std::uint8_t*>(impl_->pixels_);

@@ -28,9 +28,15 @@ class FormRenderer {
   /// than the areas. Presenting only these keeps the screen equal to the image.
   std::vector<TRect> Render(TCustomForm& form, const std::vector<TRect>& areas);
 
-  /// Whether the last Render turned a pixel from fully transparent to not, or
-  /// back: only then can an outline of the drawn pixels have changed.
-  bool CoverageChanged() const;
+  /// The alpha from which a pixel belongs to the outline of what is drawn
+  /// (1 to 255; 1 unless set): the shape a window gives itself.
+  void SetOutlineAlpha(std::uint8_t alpha);
+  /// Whether the last Render moved a pixel across the outline's alpha, in
+  /// or out: only then can the outline have changed.
+  bool OutlineChanged() const;
+  /// Rectangles holding every pixel the last Render moved across the
+  /// outline's alpha: the only places the outline can have changed.
+  std::vector<TRect> OutlineChanges() const;
 
   int Width() const { return width_; }
   int Height() const { return height_; }

@@ -13,13 +13,18 @@ inline TPixel OverOne(TPixel top, TPixel bottom) {
   return top + ScalePixel(bottom, 255 - (top >> 24));
 }
 
-inline void Store(TRunChange& change, int i, TPixel value, TPixel* out) {
+inline void NoteCross(TRunChange& change, int first, int last) {
+  if (change.FirstCross < 0) change.FirstCross = first;
+  change.LastCross = last;
+}
+
+inline void Store(TRunChange& change, int i, TPixel value, TPixel* out, std::uint8_t outlineAlpha) {
   const TPixel old = *out;
   if (value == old) return;
   *out = value;
   if (change.First < 0) change.First = i;
   change.Last = i;
-  change.CoverageFlip = change.CoverageFlip || (value == 0) != (old == 0);
+  if (((value >> 24) >= outlineAlpha) != ((old >> 24) >= outlineAlpha)) NoteCross(change, i, i);
 }
 
 #if defined(__SSE2__)
@@ -50,45 +55,52 @@ inline __m128i OverFour(__m128i top, __m128i bottom) {
 // Stores four pixels that changed and notes them. Equal pixels are not
 // written: pages of the image that only ever hold clear pixels are then
 // never touched and take no memory.
-inline void StoreFour(TRunChange& change, int i, __m128i value, TPixel* out) {
+// Which of four pixels have an alpha above `below`, one bit each.
+inline int AlphaAbove(__m128i pixels, __m128i below) {
+  return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_srli_epi32(pixels, 24), below)));
+}
+
+inline void StoreFour(TRunChange& change, int i, __m128i value, TPixel* out, __m128i below) {
   const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
   if (_mm_movemask_epi8(_mm_cmpeq_epi32(value, old)) == 0xFFFF) return;
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), value);
-  const __m128i zero = _mm_setzero_si128();
   if (change.First < 0) change.First = i;
   change.Last = i + 3;
-  const int valueZero = _mm_movemask_epi8(_mm_cmpeq_epi32(value, zero));
-  const int oldZero = _mm_movemask_epi8(_mm_cmpeq_epi32(old, zero));
-  change.CoverageFlip = change.CoverageFlip || valueZero != oldZero;
+  const int crossed = AlphaAbove(value, below) ^ AlphaAbove(old, below);
+  if (crossed != 0) NoteCross(change, i + __builtin_ctz(crossed), i + 31 - __builtin_clz(crossed));
 }
 
 #endif
 
 }  // namespace
 
-TRunChange ComposeOver(const TPixel* over, const TPixel* under, TPixel* out, int count) {
+TRunChange ComposeOver(const TPixel* over, const TPixel* under, TPixel* out, int count,
+                       std::uint8_t outlineAlpha) {
   TRunChange change;
   int i = 0;
 #if defined(__SSE2__)
+  const __m128i below = _mm_set1_epi32(outlineAlpha - 1);
   for (; i + 4 <= count; i += 4) {
     const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(over + i));
     const __m128i bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
-    StoreFour(change, i, OverFour(top, bottom), out + i);
+    StoreFour(change, i, OverFour(top, bottom), out + i, below);
   }
 #endif
-  for (; i < count; ++i) Store(change, i, OverOne(over[i], under[i]), out + i);
+  for (; i < count; ++i) Store(change, i, OverOne(over[i], under[i]), out + i, outlineAlpha);
   return change;
 }
 
-TRunChange CopyPixels(const TPixel* source, TPixel* out, int count) {
+TRunChange CopyPixels(const TPixel* source, TPixel* out, int count, std::uint8_t outlineAlpha) {
   TRunChange change;
   int i = 0;
 #if defined(__SSE2__)
+  const __m128i below = _mm_set1_epi32(outlineAlpha - 1);
   for (; i + 4 <= count; i += 4) {
-    StoreFour(change, i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)), out + i);
+    StoreFour(change, i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)), out + i,
+              below);
   }
 #endif
-  for (; i < count; ++i) Store(change, i, source[i], out + i);
+  for (; i < count; ++i) Store(change, i, source[i], out + i, outlineAlpha);
   return change;
 }
 

@@ -3,6 +3,8 @@
 /// image while noting which of them changed. Four pixels at a time where the
 /// processor offers SSE2, one at a time elsewhere; both give the same bits.
 
+#include <cstdint>
+
 #include "ui/premultiplied.h"
 
 namespace ui {
@@ -12,13 +14,17 @@ struct TRunChange {
   /// First and last pixel that changed, -1 when none; to the nearest four pixels.
   int First = -1;
   int Last = -1;
-  /// Whether a pixel went from all-zero to not, or back.
-  bool CoverageFlip = false;
+  /// First and last pixel whose alpha crossed the outline's threshold, up
+  /// or down (a window's shape follows the pixels at or above it); -1 when none.
+  int FirstCross = -1;
+  int LastCross = -1;
 };
 
-/// out[i] = over[i] laid over under[i] (source-over), for `count` pixels.
-TRunChange ComposeOver(const TPixel* over, const TPixel* under, TPixel* out, int count);
+/// out[i] = over[i] laid over under[i] (source-over), for `count` pixels;
+/// crossings are of `outlineAlpha` (1 to 255).
+TRunChange ComposeOver(const TPixel* over, const TPixel* under, TPixel* out, int count,
+                       std::uint8_t outlineAlpha);
 /// out[i] = source[i], for `count` pixels.
-TRunChange CopyPixels(const TPixel* source, TPixel* out, int count);
+TRunChange CopyPixels(const TPixel* source, TPixel* out, int count, std::uint8_t outlineAlpha);
 
 }  // namespace ui

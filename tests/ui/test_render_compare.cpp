@@ -143,36 +143,51 @@ void RandomChange(GaugeForm& form, std::mt19937& random) {
   }
 }
 
-TEST(RenderCycle, AnySequenceOfFramesMatchesClearingAndRedrawingTheAreas) {
+// Each frame also checks what the window's shape relies on: every pixel
+// whose alpha crossed the outline's threshold lies in the outline changes.
+class RenderCycle : public testing::TestWithParam<int> {};
+
+TEST_P(RenderCycle, AnySequenceOfFramesMatchesClearingAndRedrawingTheAreas) {
+  const auto outlineAlpha = static_cast<std::uint8_t>(GetParam());
   GaugeScene scene;
   GaugeForm& form = scene.form;
+  form.Renderer().SetOutlineAlpha(outlineAlpha);
   std::mt19937 random(20240611);
   std::vector<TPixel> expected(420 * 420, 0);
+  auto inOutline = [&](TPixel p) { return (p >> 24) >= outlineAlpha; };
   for (int frame = 0; frame < 200; ++frame) {
     const int changes = 1 + static_cast<int>(random() % 3);
     for (int i = 0; i < changes; ++i) RandomChange(form, random);
     const std::vector<TPixel> before = form.Image();
     const std::vector<ui::TRect> reported = form.Frame();
+    const std::vector<ui::TRect> outlineChanges = form.Renderer().OutlineChanges();
     expected = ClearAndRedraw(std::move(expected), form, form.Areas());
     const std::vector<TPixel> after = form.Image();
 
-    bool coverageChanged = false;
+    bool crossed = false;
     for (int y = 0; y < 420; ++y) {
       for (int x = 0; x < 420; ++x) {
         const std::size_t i = y * 420 + x;
         ASSERT_EQ(after[i], expected[i]) << "frame " << frame << " at " << x << "," << y;
         if (after[i] == before[i]) continue;
-        coverageChanged = coverageChanged || (after[i] == 0) != (before[i] == 0);
         ASSERT_TRUE(std::any_of(reported.begin(), reported.end(),
                                 [&](const ui::TRect& r) { return Inside(r, x, y); }))
             << "frame " << frame << ": changed pixel " << x << "," << y << " not reported";
+        if (inOutline(after[i]) == inOutline(before[i])) continue;
+        crossed = true;
+        ASSERT_TRUE(std::any_of(outlineChanges.begin(), outlineChanges.end(),
+                                [&](const ui::TRect& r) { return Inside(r, x, y); }))
+            << "frame " << frame << ": outline crossing at " << x << "," << y << " not reported";
       }
     }
     if (!form.Areas().empty()) {
-      ASSERT_EQ(form.Renderer().CoverageChanged(), coverageChanged) << "frame " << frame;
+      ASSERT_EQ(form.Renderer().OutlineChanged(), crossed) << "frame " << frame;
     }
   }
 }
+
+// Alpha above 0 is the shape under a compositor; 64 is the shape without one.
+INSTANTIATE_TEST_SUITE_P(OutlineAlphas, RenderCycle, testing::Values(1, 64));
 
 }  // namespace
 }  // namespace render_test

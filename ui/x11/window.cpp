@@ -199,10 +199,11 @@ void XWindow::ReshapeAfterUpdate(const TRect& changedBounds) {
   if (viewable_) presentedAfterShape_ = changedBounds;
 }
 
-void XWindow::Update(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed) {
+void XWindow::Update(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed,
+                     const std::vector<TRect>& outlineChanged) {
   pixels_ = pixels;
   stride_ = stride;
-  if (shape_.Update(pixels, stride, changed)) ReshapeAfterUpdate(BoundingBox(changed));
+  if (shape_.Update(pixels, stride, outlineChanged)) ReshapeAfterUpdate(BoundingBox(changed));
   // An unmapped window keeps no pixels; its first exposure paints it whole.
   if (!viewable_) return;
   presenter_->Present(pixels, stride, changed);

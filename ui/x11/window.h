@@ -74,7 +74,15 @@ class XWindow final : public IEventListener {
   /// Shows the changed rectangles of the image (native-endian 0xAARRGGBB,
   /// premultiplied, the window's size) and follows its outline with the
   /// shape. The image must stay valid: exposures are repainted from it.
-  void Update(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed);
+  void Update(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed) {
+    Update(pixels, stride, changed, changed);
+  }
+  /// The same, for a caller that knows where a pixel crossed OutlineAlpha():
+  /// only those rectangles are looked at again for the shape.
+  void Update(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed,
+              const std::vector<TRect>& outlineChanged);
+  /// The alpha from which a pixel belongs to the window's shape.
+  std::uint8_t OutlineAlpha() const { return shape_.MinimumAlpha(); }
   /// Maps the window and, for a top-level one, asks for it to be activated.
   void Show();
   void Hide();
