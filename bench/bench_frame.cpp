@@ -113,7 +113,7 @@ void FullLoadFrame(benchmark::State& state, bool direct) {
   ui::TApplication app;
   BenchForm form(app, direct);
   FullLoad(form);
-  form.PresentedArea = form.PresentedRects = form.OutlineRects = 0;
+  form.PresentedArea = form.PresentedRects = form.OutlineRects = form.OutlineArea = 0;
   bool grow = false;
   for (auto _ : state) {
     form.PulseTo(grow ? 230.0f : 225.0f);
@@ -132,7 +132,7 @@ void RestFrame(benchmark::State& state, bool direct) {
   ui::TApplication app;
   BenchForm form(app, direct);
   AtRest(form);
-  form.PresentedArea = form.PresentedRects = form.OutlineRects = 0;
+  form.PresentedArea = form.PresentedRects = form.OutlineRects = form.OutlineArea = 0;
   int step = 0;
   for (auto _ : state) {
     const int phase = step % 40;
@@ -170,7 +170,7 @@ void TickFrame(benchmark::State& state, bool direct) {
   ui::TApplication app;
   BenchForm form(app, direct);
   FullLoad(form);
-  form.PresentedArea = form.PresentedRects = form.OutlineRects = 0;
+  form.PresentedArea = form.PresentedRects = form.OutlineRects = form.OutlineArea = 0;
   int tick = 0;
   for (auto _ : state) {
     ++tick;
