@@ -128,6 +128,11 @@ BENCHMARK(BM_FullLoadFrameStraightforward);
 
 // On a quiet desktop (load 2 %) the pulse moves 2 px in 0.2 s: a tenth of a
 // pixel a frame, from 130 to 132 and back.
+float RestPulseSize(int step) {
+  const int phase = step % 40;
+  return 130 + 0.1f * static_cast<float>(phase < 20 ? phase + 1 : 39 - phase);
+}
+
 void RestFrame(benchmark::State& state, bool direct) {
   ui::TApplication app;
   BenchForm form(app, direct);
@@ -135,9 +140,7 @@ void RestFrame(benchmark::State& state, bool direct) {
   form.PresentedArea = form.PresentedRects = form.OutlineRects = form.OutlineArea = 0;
   int step = 0;
   for (auto _ : state) {
-    const int phase = step % 40;
-    form.PulseTo(130 + 0.1f * static_cast<float>(phase < 20 ? phase + 1 : 39 - phase));
-    ++step;
+    form.PulseTo(RestPulseSize(step++));
   }
   Report(state, form);
 }
@@ -155,9 +158,7 @@ void BM_RestFrameAfterIdle(benchmark::State& state) {
     const timespec frameGap{0, 10'000'000};
     nanosleep(&frameGap, nullptr);
     state.ResumeTiming();
-    const int phase = step % 40;
-    form.PulseTo(130 + 0.1f * static_cast<float>(phase < 20 ? phase + 1 : 39 - phase));
-    ++step;
+    form.PulseTo(RestPulseSize(step++));
   }
 }
 BENCHMARK(BM_RestFrameAfterIdle)->Iterations(500);

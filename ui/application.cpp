@@ -57,13 +57,12 @@ void TApplication::HandleMessage() {
 }
 
 void TApplication::ProcessPending() {
-  const std::vector<IEventSource*> sources = sources_;
-  const std::vector<bool> readable = readable_;
+  const std::vector<WatchedSource> sources = sources_;
   // Whatever happens next, the turn after it must look again.
-  std::fill(readable_.begin(), readable_.end(), true);
-  for (std::size_t i = 0; i < sources.size(); ++i) {
+  for (WatchedSource& watched : sources_) watched.Readable = true;
+  for (const WatchedSource& watched : sources) {
     try {
-      sources[i]->DispatchPending(readable[i]);
+      watched.Source->DispatchPending(watched.Readable);
     } catch (...) {
       HandleException(std::current_exception());
     }
@@ -101,7 +100,9 @@ void TApplication::DoIdleWork() {
 
 bool TApplication::FlushSources() {
   bool pending = false;
-  for (IEventSource* source : sources_) pending = source->FlushAndCheckPending() || pending;
+  for (const WatchedSource& watched : sources_) {
+    pending = watched.Source->FlushAndCheckPending() || pending;
+  }
   return pending;
 }
 
@@ -111,7 +112,9 @@ void TApplication::WaitForEvents(std::optional<std::chrono::nanoseconds> timeout
     return;
   }
   std::vector<pollfd> fds;
-  for (IEventSource* source : sources_) fds.push_back({source->FileDescriptor(), POLLIN, 0});
+  for (const WatchedSource& watched : sources_) {
+    fds.push_back({watched.Source->FileDescriptor(), POLLIN, 0});
+  }
   int timeoutMs = -1;
   if (timeout) {
     // Round up: waking a little early would only spin once more.
@@ -121,20 +124,13 @@ void TApplication::WaitForEvents(std::optional<std::chrono::nanoseconds> timeout
   if (::poll(fds.data(), fds.size(), timeoutMs) < 0) return;  // a signal: look at everything
   // A wait that ends on a timer found the sockets quiet; reading them anyway
   // would cost a system call in every animation frame.
-  for (std::size_t i = 0; i < fds.size(); ++i) readable_[i] = fds[i].revents != 0;
+  for (std::size_t i = 0; i < fds.size(); ++i) sources_[i].Readable = fds[i].revents != 0;
 }
 
-void TApplication::AddEventSource(IEventSource* source) {
-  sources_.push_back(source);
-  readable_.push_back(true);
-}
+void TApplication::AddEventSource(IEventSource* source) { sources_.push_back({source}); }
 
 void TApplication::RemoveEventSource(IEventSource* source) {
-  for (std::size_t i = sources_.size(); i-- > 0;) {
-    if (sources_[i] != source) continue;
-    sources_.erase(sources_.begin() + static_cast<std::ptrdiff_t>(i));
-    readable_.erase(readable_.begin() + static_cast<std::ptrdiff_t>(i));
-  }
+  std::erase_if(sources_, [&](const WatchedSource& w) { return w.Source == source; });
 }
 
 void TApplication::HandleException(std::exception_ptr error) {

@@ -113,10 +113,13 @@ class TApplication {
   std::vector<std::function<void()>> formRequests_;
   std::vector<std::unique_ptr<TCustomForm>> forms_;
   TCustomForm* mainForm_ = nullptr;
-  std::vector<IEventSource*> sources_;
-  // Per source, whether its descriptor may hold something to read: true
-  // unless the last wait looked and found nothing.
-  std::vector<bool> readable_;
+  struct WatchedSource {
+    IEventSource* Source;
+    // Whether its descriptor may hold something to read: true unless the
+    // last wait looked and found nothing.
+    bool Readable = true;
+  };
+  std::vector<WatchedSource> sources_;
   std::vector<std::function<void()>> idleHandlers_;
   Waiter waiter_;
   Reporter reporter_;

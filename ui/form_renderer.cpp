@@ -266,14 +266,11 @@ void FormRenderer::Impl::ComposeRun(int y, TRun run, TRun glowReach) {
   // outside the part the overlay stores.
   const TRun stored = overlay_.Stored(y);
   auto copyOverlay = [&](int left, int right) {
-    const TRun held = Intersection(TRun{left, right}, stored);
-    if (held.Empty()) {
-      copy(left, overlay_.ClearRow(), right - left);
-      return;
-    }
-    if (left < held.Left) copy(left, overlay_.ClearRow(), held.Left - left);
-    copy(held.Left, overlay_.At(held.Left, y), held.Right - held.Left);
-    if (held.Right < right) copy(held.Right, overlay_.ClearRow(), right - held.Right);
+    const int heldLeft = std::clamp(stored.Left, left, right);
+    const int heldRight = std::clamp(stored.Right, heldLeft, right);
+    if (left < heldLeft) copy(left, overlay_.ClearRow(), heldLeft - left);
+    if (heldLeft < heldRight) copy(heldLeft, overlay_.At(heldLeft, y), heldRight - heldLeft);
+    if (heldRight < right) copy(heldRight, overlay_.ClearRow(), right - heldRight);
   };
 
   TRun glowRun = Intersection(glowReach, run);

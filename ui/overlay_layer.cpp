@@ -56,16 +56,21 @@ void OverlayLayer::FitStorage() {
   box = Intersection(box, {0, 0, width_, height_});
   if (box.IsEmpty()) box = {};
   if (box == box_) return;
-  // Laid together anew, whole: only the storage moved, not what it shows.
   box_ = box;
   pixels_.reset(static_cast<TPixel*>(
       std::calloc(static_cast<std::size_t>(std::max(box_.Width * box_.Height, 1)), sizeof(TPixel))));
   if (!pixels_) throw std::bad_alloc();
   std::fill(extents_.begin(), extents_.end(), TRun{});
-  ComposeArea(box_);
+  storageMoved_ = true;
 }
 
 void OverlayLayer::Compose(const std::vector<TRect>& areas) {
+  // New storage is laid together whole, once, which covers every area.
+  if (storageMoved_) {
+    storageMoved_ = false;
+    ComposeArea(box_);
+    return;
+  }
   for (const TRect& area : areas) ComposeArea(area);
 }
 
@@ -77,7 +82,7 @@ void OverlayLayer::ComposeArea(const TRect& wanted) {
   const int top = area.Y;
   const int bottom = area.Y + area.Height;
   for (int y = top; y < bottom; ++y) {
-    TPixel* row = const_cast<TPixel*>(At(left, y));
+    TPixel* row = WritableAt(left, y);
     for (TPixel* p = row; p != row + area.Width; ++p) {
       if (*p != 0) *p = 0;
     }
@@ -94,7 +99,7 @@ void OverlayLayer::ComposeArea(const TRect& wanted) {
     for (int y = y0; y < y1; ++y) {
       const auto* source = reinterpret_cast<const TPixel*>(data + (y - e.Bounds.Y) * stride) +
                            (x0 - e.Bounds.X);
-      TPixel* target = const_cast<TPixel*>(At(x0, y));
+      TPixel* target = WritableAt(x0, y);
       for (int i = 0; i < x1 - x0; ++i) target[i] = Over(source[i], target[i]);
     }
   }

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ui/cairo_handles.h"
@@ -33,7 +34,8 @@ class OverlayLayer {
   /// in `changed`, or all of them when `all`.
   void Update(const std::vector<TPaintItem>& items, std::size_t first,
               const std::vector<std::size_t>& changed, bool all);
-  /// Lays the element layers together again inside `areas`.
+  /// Lays the element layers together again inside `areas`, or over the
+  /// whole layer when Update moved its storage.
   void Compose(const std::vector<TRect>& areas);
 
   /// The pixels of row `y` from the first to the last one that is not clear;
@@ -58,6 +60,7 @@ class OverlayLayer {
   void Draw(Element& element, const TPaintItem& item);
   void FitStorage();
   void ComposeArea(const TRect& area);
+  TPixel* WritableAt(int x, int y) { return const_cast<TPixel*>(std::as_const(*this).At(x, y)); }
   void MeasureExtent(int y);
 
   int width_;
@@ -66,6 +69,7 @@ class OverlayLayer {
   // would hold mostly clear pixels, and every row the elements reach would
   // take memory across the whole width.
   TRect box_;
+  bool storageMoved_ = false;
   std::unique_ptr<TPixel, FreeDeleter> pixels_;
   std::vector<TPixel> clearRow_;
   std::vector<TRun> extents_;
