@@ -1,12 +1,12 @@
 #include "ui/application.h"
 
+#include <cxxabi.h>
 #include <poll.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <typeinfo>
 
 #include "ui/form_base.h"
@@ -111,17 +111,26 @@ void TApplication::WaitForEvents(std::optional<std::chrono::nanoseconds> timeout
     waiter_(timeout);
     return;
   }
-  std::vector<pollfd> fds;
-  for (const WatchedSource& watched : sources_) {
-    fds.push_back({watched.Source->FileDescriptor(), POLLIN, 0});
-  }
   int timeoutMs = -1;
   if (timeout) {
     // Round up: waking a little early would only spin once more.
     timeoutMs = static_cast<int>((timeout->count() + 999'999) / 1'000'000);
   }
-  if (fds.empty() && timeoutMs < 0) return;  // nothing could ever wake us
+  std::vector<pollfd> fds;
+  // With a timer due within a frame, the sources are not watched: what they
+  // bring meanwhile is handled in that timer's turn, at most a frame late,
+  // and costs no wakeup of its own. The server's word that it has read a
+  // frame's pixels comes in every frame, and would otherwise wake the loop
+  // once more each time.
+  const bool batchWithTimer = timeout && *timeout <= inputBatchWindow_;
+  if (!batchWithTimer) {
+    for (const WatchedSource& watched : sources_) {
+      fds.push_back({watched.Source->FileDescriptor(), POLLIN, 0});
+    }
+  }
+  if (fds.empty() && timeoutMs < 0) return;                   // nothing could ever wake us
   if (::poll(fds.data(), fds.size(), timeoutMs) < 0) return;  // a signal: look at everything
+  if (batchWithTimer) return;  // not looked at: the next turn reads them
   // A wait that ends on a timer found the sockets quiet; reading them anyway
   // would cost a system call in every animation frame.
   for (std::size_t i = 0; i < fds.size(); ++i) sources_[i].Readable = fds[i].revents != 0;

@@ -91,6 +91,11 @@ class TApplication {
   /// Work done at the end of every turn, after events and timers: repaints.
   void AddIdleHandler(std::function<void()> handler) { idleHandlers_.push_back(std::move(handler)); }
 
+  /// A wait shorter than this, ended by a timer, leaves the event sources
+  /// unwatched; what they bring is handled in that timer's turn. One
+  /// animation frame unless set.
+  void SetInputBatchWindow(std::chrono::nanoseconds window) { inputBatchWindow_ = window; }
+
   /// Replaces the wait between turns (tests run the loop on fake time).
   using Waiter = std::function<void(std::optional<std::chrono::nanoseconds> timeout)>;
   void SetWaiter(Waiter waiter) { waiter_ = std::move(waiter); }
@@ -110,6 +115,7 @@ class TApplication {
   const IClock& clock_;
   TimerQueue timers_;
   TAnimationClock animations_{timers_};
+  std::chrono::nanoseconds inputBatchWindow_ = animations_.Period();
   std::vector<std::function<void()>> formRequests_;
   std::vector<std::unique_ptr<TCustomForm>> forms_;
   TCustomForm* mainForm_ = nullptr;

@@ -56,12 +56,18 @@ void TControl::ApplyAlign() {
       RealignChildren();
       return;
     case TAlignLayout::Center:
-      // Whole-pixel placement keeps edges crisp; a fractional size leaves the
-      // centre up to half a pixel above and left of the parent's centre.
-      position_ = {bounds.Left + std::trunc((bounds.Width() - width_) / 2),
-                   bounds.Top + std::trunc((bounds.Height() - height_) / 2)};
+      position_ = AlignedPosition(width_, height_);
       return;
   }
+}
+
+TPointF TControl::AlignedPosition(float width, float height) const {
+  if (align_ != TAlignLayout::Center) return position_;
+  // Whole-pixel placement keeps edges crisp; a fractional size leaves the
+  // centre up to a pixel above and left of the parent's centre.
+  const TRectF bounds = ParentBounds();
+  return {bounds.Left + std::trunc((bounds.Width() - width) / 2),
+          bounds.Top + std::trunc((bounds.Height() - height) / 2)};
 }
 
 void TControl::RealignChildren() {
@@ -76,16 +82,17 @@ void TControl::RealignChildren() {
 
 void TControl::ParentChanged() { ApplyAlign(); }
 
-TRectF TControl::AbsoluteRect() const {
-  float x = position_.X;
-  float y = position_.Y;
+TRectF TControl::AbsoluteRectAt(float width, float height) const {
+  const TPointF position = AlignedPosition(width, height);
+  float x = position.X;
+  float y = position.Y;
   for (const TFmxObject* p = Parent(); p != nullptr; p = p->Parent()) {
     if (const TControl* c = const_cast<TFmxObject*>(p)->AsControl()) {
       x += c->Left();
       y += c->Top();
     }
   }
-  return {x, y, x + width_, y + height_};
+  return {x, y, x + width, y + height};
 }
 
 bool TControl::PointInObject(float x, float y) const {

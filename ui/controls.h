@@ -44,7 +44,9 @@ class TControl : public TFmxObject {
   TMouseEvent OnMouseDown;
 
   /// The box in the form's client coordinates.
-  TRectF AbsoluteRect() const;
+  TRectF AbsoluteRect() const { return AbsoluteRectAt(width_, height_); }
+  /// The box this control would have at another size, placed by its alignment.
+  TRectF AbsoluteRectAt(float width, float height) const;
   /// The client area this control dirties when it changes.
   virtual TRectF RedrawArea() const { return AbsoluteRect(); }
   /// Whether a press at (x, y) of this control's own coordinates lands on it.
@@ -67,6 +69,8 @@ class TControl : public TFmxObject {
 
  private:
   void ApplyAlign();
+  /// Where alignment puts the control at a given size, in its parent.
+  TPointF AlignedPosition(float width, float height) const;
 
   TPointF position_;
   float width_ = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ui/application.h"
+#include "ui/form_reach.h"
 #include "ui/menus.h"
 #include "ui/placement.h"
 #include "ui/popup_menu.h"
@@ -52,9 +53,7 @@ void TForm::CreateWindow() {
   options.StayOnTop = FormStyle == TFormStyle::StayOnTop;
   events_ = std::make_unique<WindowEvents>(*this);
   window_ = std::make_unique<x11::XWindow>(std::move(connection), options, *events_);
-  // Drawn where the server reads it, so the picture is held once, not twice.
-  renderer_ = std::make_unique<FormRenderer>(ClientWidth(), ClientHeight(),
-                                             window_->SharedPixels());
+  renderer_ = std::make_unique<FormRenderer>(ClientWidth(), ClientHeight());
   Left = bounds.X;
   Top = bounds.Y;
   AttachPopupMenus(*this);
@@ -69,8 +68,8 @@ void TForm::AttachPopupMenus(TFmxObject& object) {
 
 void TForm::RunPopupMenu(TPopupMenu& menu, int screenX, int screenY) {
   if (!window_) return;
-  const x11::TMenuOutcome outcome = x11::RunPopupMenu(
-      x11::XConnection::Acquire(Application()), Application(), menu, screenX, screenY);
+  const x11::TMenuOutcome outcome = x11::RunPopupMenu(x11::XConnection::Acquire(Application()),
+                                                      Application(), menu, screenX, screenY);
   if (outcome.Chosen != nullptr) DeliverMenuClick(Application().Timers(), *outcome.Chosen);
   if (outcome.OutsidePress && !Application().QuitRequested()) {
     // The press that closed the menu counts as a press on the gauge too, so
@@ -101,6 +100,9 @@ void TForm::PaintAreas(const std::vector<TRect>& areas) {
   // so that only those places are scanned again for it.
   if (window_) renderer_->SetOutlineAlpha(window_->OutlineAlpha());
   const std::vector<TRect> changed = renderer_->Render(*this, areas);
+  // Before the pixels go out, so that the window already shows and takes
+  // presses wherever they can now be.
+  if (window_ && reach_.Refresh(*this)) window_->SetReach(reach_.Pressable(), reach_.Shown());
   if (window_) {
     window_->Update(renderer_->Pixels(), renderer_->Stride(), changed, renderer_->OutlineChanges());
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/form_base.h"
+#include "ui/form_reach.h"
 #include "ui/form_renderer.h"
 
 namespace ui {
@@ -53,6 +54,7 @@ class TForm : public TCustomForm {
   std::unique_ptr<x11::XWindow> window_;
   // After the window: the renderer may draw into memory the window owns.
   std::unique_ptr<FormRenderer> renderer_;
+  FormReach reach_;
   TPointF pressPoint_;
   TPointF dragOrigin_;
   bool dragging_ = false;

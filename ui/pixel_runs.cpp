@@ -60,4 +60,20 @@ void SubtractRun(const TRunList& a, TRun hole, TRunList& out) {
   }
 }
 
+std::vector<TRect> BandedRectangles(const std::vector<TRunList>& rows) {
+  std::vector<TRect> rectangles;
+  const int height = static_cast<int>(rows.size());
+  int y = 0;
+  while (y < height) {
+    const TRunList& runs = rows[static_cast<std::size_t>(y)];
+    int bandEnd = y + 1;
+    while (bandEnd < height && rows[static_cast<std::size_t>(bandEnd)] == runs) ++bandEnd;
+    for (const TRun& run : runs) {
+      rectangles.push_back({run.Left, y, run.Right - run.Left, bandEnd - y});
+    }
+    y = bandEnd;
+  }
+  return rectangles;
+}
+
 }  // namespace ui

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "ui/types.h"
+
 namespace ui {
 
 /// Pixels [Left, Right) of a row.
@@ -28,5 +30,9 @@ void UniteRuns(const TRunList& a, const TRunList& b, TRunList& out);
 void IntersectRuns(const TRunList& a, const TRunList& b, TRunList& out);
 /// `out` = a with `hole` taken out.
 void SubtractRun(const TRunList& a, TRun hole, TRunList& out);
+
+/// Rows of runs, from row 0 down, as rectangles sorted by top then left,
+/// rows with the same runs merged into bands (the order X calls YXBanded).
+std::vector<TRect> BandedRectangles(const std::vector<TRunList>& rows);
 
 }  // namespace ui

@@ -128,20 +128,7 @@ void ShapeMask::CopyFrom(const ShapeMask& other) {
   for (int y = 0; y < height_; ++y) rows_[static_cast<std::size_t>(y)] = other.Row(y);
 }
 
-std::vector<TRect> ShapeMask::Rectangles() const {
-  std::vector<TRect> rectangles;
-  int y = 0;
-  while (y < height_) {
-    const auto& spans = rows_[static_cast<std::size_t>(y)];
-    int bandEnd = y + 1;
-    while (bandEnd < height_ && rows_[static_cast<std::size_t>(bandEnd)] == spans) ++bandEnd;
-    for (const TRun& span : spans) {
-      rectangles.push_back({span.Left, y, span.Right - span.Left, bandEnd - y});
-    }
-    y = bandEnd;
-  }
-  return rectangles;
-}
+std::vector<TRect> ShapeMask::Rectangles() const { return BandedRectangles(rows_); }
 
 std::vector<TRect> CoarsenRectangles(const std::vector<TRect>& rectangles, std::size_t limit) {
   if (rectangles.size() <= limit) return rectangles;

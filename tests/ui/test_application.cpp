@@ -87,12 +87,24 @@ struct PipeLoop {
 
 TEST(Application, SourcesAreReadOnlyWhenTheWaitFoundInputOrDidNotLook) {
   PipeLoop loop;
+  loop.app.SetInputBatchWindow(-1ns);
   loop.Turn();  // nothing has looked yet
   loop.Turn();  // the wait found the pipe empty
   loop.source.Send();
   loop.Turn();  // the wait before this turn's own found it empty; its own finds the byte
   loop.Turn();
   EXPECT_EQ(loop.source.told, (std::vector<bool>{true, false, false, true}));
+}
+
+TEST(Application, AWaitEndedByATimerWithinAFrameLeavesTheSourcesForThatTurn) {
+  PipeLoop loop;
+  loop.Turn();
+  loop.Turn();
+  // Never looked at, so every turn reads them, and the byte is read at once.
+  loop.source.Send();
+  loop.Turn();
+  EXPECT_EQ(loop.source.told, (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(loop.source.read, 1);
 }
 
 TEST(Application, TerminateActsOnceStopsTimersAndEndsTheLoop) {

@@ -1,7 +1,10 @@
 // Checks that presenting only the changed rectangles of an image leaves the
 // window showing exactly the whole image, through shared memory and through
-// plain image requests (split by the server's request size). Run under an X
-// server with the Composite extension, whose ARGB windows keep their pixels.
+// plain image requests (split by the server's request size), after a burst
+// of frames sent while another client keeps the server busy, so that the
+// server reads a frame's pixels long after they were handed over. Run under
+// an X server with the Composite extension, whose ARGB windows keep their
+// pixels.
 //   x11_present_check WIDTH HEIGHT
 
 #include <poll.h>
@@ -72,6 +75,44 @@ bool ScreenMatches(ui::x11::XConnection& connection, xcb_window_t window,
   return mismatches == 0;
 }
 
+/// Another client that queues slow requests: copies of a large pixmap onto
+/// itself, which the server works through between ours.
+class BusyClient {
+ public:
+  BusyClient() : c_(xcb_connect(nullptr, nullptr)) {
+    if (xcb_connection_has_error(c_)) return;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    pixmap_ = xcb_generate_id(c_);
+    xcb_create_pixmap(c_, screen->root_depth, pixmap_, screen->root, kSize, kSize);
+    gc_ = xcb_generate_id(c_);
+    xcb_create_gc(c_, gc_, pixmap_, 0, nullptr);
+  }
+  ~BusyClient() { xcb_disconnect(c_); }
+  void Load(int copies) {
+    for (int i = 0; i < copies; ++i) {
+      xcb_copy_area(c_, pixmap_, pixmap_, gc_, 0, 0, static_cast<std::int16_t>(i % 3), 1, kSize,
+                    kSize - 1);
+    }
+    xcb_flush(c_);
+  }
+
+ private:
+  static constexpr std::uint16_t kSize = 2048;
+  xcb_connection_t* c_;
+  xcb_pixmap_t pixmap_ = 0;
+  xcb_gcontext_t gc_ = 0;
+};
+
+/// Hands the server's word on a presenter's segments to it.
+class PresenterEvents final : public ui::x11::IEventListener {
+ public:
+  explicit PresenterEvents(ui::x11::Presenter& presenter) : presenter_(presenter) {}
+  void HandleEvent(const xcb_generic_event_t& event) override { presenter_.HandleEvent(event); }
+
+ private:
+  ui::x11::Presenter& presenter_;
+};
+
 /// Runs the connection's events until the window has been exposed, for at most two seconds.
 void SettleEvents(ui::x11::XConnection& connection) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
@@ -109,19 +150,30 @@ int main(int argc, char** argv) {
   window.Show();
   SettleEvents(*connection);
 
+  BusyClient busy;
   int failures = 0;
   for (bool shared : {true, false}) {
     ui::x11::Presenter presenter(*connection, window.Id(), 32, width, height, shared);
+    PresenterEvents events(presenter);
+    connection->AddListener(&events);
     const char* way = presenter.UsesSharedMemory() ? "shared memory" : "image requests";
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 40; ++round) {
+      busy.Load(4);
       std::vector<TRect> changed;
       for (int i = 0; i < 3; ++i) {
         changed.push_back(RandomRect(width, height, random));
         Scribble(image, width, changed.back(), random);
       }
       presenter.Present(bytes, width * 4, changed);
+      // As the loop does once a frame: send, then take whatever has come.
+      connection->FlushAndCheckPending();
+      connection->DispatchPending(true);
     }
-    if (ScreenMatches(*connection, window.Id(), image, width, height)) {
+    std::printf("present_check: %s: %llu of 40 frames found both segments still being read\n", way,
+                static_cast<unsigned long long>(presenter.SegmentsBusyCount()));
+    const bool matches = ScreenMatches(*connection, window.Id(), image, width, height);
+    connection->RemoveListener(&events);
+    if (matches) {
       std::printf("present_check: %s: the window equals the image\n", way);
     } else {
       std::printf("present_check: %s: the window differs from the image\n", way);

@@ -150,6 +150,7 @@ void XConnection::QueryExtensions() {
     // Segments made by the server and passed as a file need 1.2.
     hasShm_ = version && (version->major_version > 1 ||
                           (version->major_version == 1 && version->minor_version >= 2));
+    if (hasShm_) shmEventBase_ = shm->first_event;
   }
 }
 

@@ -59,6 +59,7 @@ class XConnection final : public IEventSource {
   int XFixesEventBase() const { return xfixesEventBase_; }
   bool HasRandrMonitors() const { return hasRandrMonitors_; }
   bool HasShm() const { return hasShm_; }
+  int ShmEventBase() const { return shmEventBase_; }
   /// Whether the server shares this machine's memory (a local socket).
   bool IsLocal() const { return isLocal_; }
   bool Failed() const { return xcb_connection_has_error(connection_) != 0; }
@@ -99,6 +100,7 @@ class XConnection final : public IEventSource {
   int xfixesEventBase_ = -1;
   bool hasRandrMonitors_ = false;
   bool hasShm_ = false;
+  int shmEventBase_ = -1;
   bool isLocal_ = false;
   bool lossReported_ = false;
   xcb_timestamp_t lastTime_ = XCB_CURRENT_TIME;

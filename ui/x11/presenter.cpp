@@ -24,6 +24,8 @@ bool ServerOrderIsNative(xcb_connection_t* connection) {
   return serverLittle == (std::endian::native == std::endian::little);
 }
 
+std::size_t BytesOf(const TRect& r) { return static_cast<std::size_t>(r.Width) * r.Height * 4; }
+
 }  // namespace
 
 Presenter::Presenter(XConnection& connection, xcb_window_t window, std::uint8_t depth, int width,
@@ -42,72 +44,127 @@ Presenter::Presenter(XConnection& connection, xcb_window_t window, std::uint8_t 
     throw std::runtime_error("the X server refused a graphics context for the window");
   }
   swapBytes_ = !ServerOrderIsNative(c_);
-  // Shared pixels are read by the server as they are, so it must agree on byte order.
-  if (allowSharedMemory && connection_.HasShm() && !swapBytes_) AttachSharedMemory();
+  // Shared pixels are read by the server as they are, so it must agree on
+  // byte order. A frame never changes more than the whole image, and pages
+  // of a segment that are never written take no memory.
+  if (allowSharedMemory && connection_.HasShm() && !swapBytes_) {
+    const std::size_t size = static_cast<std::size_t>(width_) * height_ * 4;
+    for (Segment& segment : segments_) {
+      if (!AttachSegment(segment, size)) break;
+    }
+    if (segments_[1].Id == 0 && segments_[0].Id != 0) {
+      xcb_shm_detach(c_, segments_[0].Id);
+      munmap(segments_[0].Memory, segments_[0].Size);
+      segments_[0] = {};
+    }
+  }
 }
 
 Presenter::~Presenter() {
-  if (segment_ != 0) xcb_shm_detach(c_, segment_);
-  if (shared_ != nullptr) munmap(shared_, sharedSize_);
+  for (Segment& segment : segments_) {
+    if (segment.Id != 0) xcb_shm_detach(c_, segment.Id);
+    if (segment.Memory != nullptr) munmap(segment.Memory, segment.Size);
+  }
   if (gc_ != 0) xcb_free_gc(c_, gc_);
 }
 
-bool Presenter::AttachSharedMemory() {
+bool Presenter::AttachSegment(Segment& segment, std::size_t size) {
   // A segment the server makes and passes as a file needs no System V id,
   // so nothing is left behind if we die, and no other IPC namespace can mix
   // it up with its own.
-  const std::size_t size = static_cast<std::size_t>(width_) * height_ * 4;
-  const std::uint32_t segment = xcb_generate_id(c_);
+  const std::uint32_t id = xcb_generate_id(c_);
   auto reply = GetReply<xcb_shm_create_segment_reply_t>(
       c_, xcb_shm_create_segment_reply,
-      xcb_shm_create_segment(c_, segment, static_cast<std::uint32_t>(size), 0));
+      xcb_shm_create_segment(c_, id, static_cast<std::uint32_t>(size), 0));
   if (!reply || reply->nfd != 1) return false;
   const int fd = xcb_shm_create_segment_reply_fds(c_, reply.get())[0];
   void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   close(fd);
   if (memory == MAP_FAILED) {
-    xcb_shm_detach(c_, segment);
+    xcb_shm_detach(c_, id);
     return false;
   }
-  segment_ = segment;
-  shared_ = static_cast<std::uint8_t*>(memory);
-  sharedSize_ = size;
+  segment = {id, static_cast<std::uint8_t*>(memory), size, false};
   return true;
 }
 
-TRect Presenter::Clipped(const TRect& rect) const {
-  return Intersection(rect, {0, 0, width_, height_});
+bool Presenter::HandleEvent(const xcb_generic_event_t& event) {
+  if (!connection_.HasShm() ||
+      (event.response_type & 0x7F) != connection_.ShmEventBase() + XCB_SHM_COMPLETION) {
+    return false;
+  }
+  const auto& done = reinterpret_cast<const xcb_shm_completion_event_t&>(event);
+  for (Segment& segment : segments_) {
+    if (segment.Id != 0 && done.shmseg == segment.Id) {
+      segment.Reading = false;
+      return true;
+    }
+  }
+  return false;
+}
+
+Presenter::Segment* Presenter::FreeSegment() {
+  // Take turns, so that a frame goes to the segment read longest ago.
+  for (std::size_t i = 0; i < segments_.size(); ++i) {
+    Segment& segment = segments_[(next_ + i) % segments_.size()];
+    if (!segment.Reading) {
+      next_ = (next_ + i + 1) % segments_.size();
+      return &segment;
+    }
+  }
+  return nullptr;
 }
 
 void Presenter::Present(const std::uint8_t* pixels, int stride, const std::vector<TRect>& rects) {
+  clipped_.clear();
   for (const TRect& r : rects) {
-    const TRect rect = Clipped(r);
-    if (rect.IsEmpty()) continue;
-    if (segment_ != 0) {
-      PresentShared(pixels, stride, rect);
-    } else {
-      PresentByRequests(pixels, stride, rect);
-    }
+    const TRect rect = Intersection(r, {0, 0, width_, height_});
+    if (!rect.IsEmpty()) clipped_.push_back(rect);
   }
+  if (clipped_.empty()) return;
+  if (UsesSharedMemory()) {
+    std::size_t bytes = 0;
+    for (const TRect& r : clipped_) bytes += BytesOf(r);
+    // Overlapping rectangles (exposures can overlap) may add up to more
+    // than the segment holds; their bounding box never does.
+    if (bytes > segments_[0].Size) clipped_.assign(1, BoundingBox(clipped_));
+    if (Segment* segment = FreeSegment()) {
+      PresentShared(*segment, pixels, stride, clipped_);
+      return;
+    }
+    // Both still being read: the pixels travel in the requests instead,
+    // which the server copies before it returns to us.
+    ++segmentsBusy_;
+  }
+  for (const TRect& rect : clipped_) PresentByRequests(pixels, stride, rect);
 }
 
-void Presenter::PresentShared(const std::uint8_t* pixels, int stride, const TRect& rect) {
-  // The segment mirrors the whole image; only the rectangle is brought up to
-  // date, unless the image is the segment itself.
-  const std::size_t sharedStride = static_cast<std::size_t>(width_) * 4;
-  const std::size_t rowBytes = static_cast<std::size_t>(rect.Width) * 4;
-  for (int y = rect.Y; pixels != shared_ && y < rect.Y + rect.Height; ++y) {
-    std::memcpy(
-        shared_ + y * sharedStride + static_cast<std::size_t>(rect.X) * 4,
-        pixels + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(rect.X) * 4,
-        rowBytes);
+void Presenter::PresentShared(Segment& segment, const std::uint8_t* pixels, int stride,
+                              const std::vector<TRect>& rects) {
+  // Each rectangle is packed as an image of its own, one after another, so
+  // a frame touches only as much of the segment as it changed.
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    const TRect& rect = rects[i];
+    const std::size_t rowBytes = static_cast<std::size_t>(rect.Width) * 4;
+    for (int y = 0; y < rect.Height; ++y) {
+      std::memcpy(segment.Memory + offset + static_cast<std::size_t>(y) * rowBytes,
+                  pixels + static_cast<std::ptrdiff_t>(rect.Y + y) * stride +
+                      static_cast<std::ptrdiff_t>(rect.X) * 4,
+                  rowBytes);
+    }
+    // The server handles requests in order, so word of the last put covers
+    // the ones before it.
+    const std::uint8_t tellWhenRead = i + 1 == rects.size() ? 1 : 0;
+    xcb_shm_put_image(c_, window_, gc_, static_cast<std::uint16_t>(rect.Width),
+                      static_cast<std::uint16_t>(rect.Height), 0, 0,
+                      static_cast<std::uint16_t>(rect.Width),
+                      static_cast<std::uint16_t>(rect.Height), static_cast<std::int16_t>(rect.X),
+                      static_cast<std::int16_t>(rect.Y), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                      tellWhenRead, segment.Id, static_cast<std::uint32_t>(offset));
+    offset += BytesOf(rect);
+    segment.Reading = true;
   }
-  xcb_shm_put_image(c_, window_, gc_, static_cast<std::uint16_t>(width_),
-                    static_cast<std::uint16_t>(height_), static_cast<std::uint16_t>(rect.X),
-                    static_cast<std::uint16_t>(rect.Y), static_cast<std::uint16_t>(rect.Width),
-                    static_cast<std::uint16_t>(rect.Height), static_cast<std::int16_t>(rect.X),
-                    static_cast<std::int16_t>(rect.Y), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
-                    segment_, 0);
 }
 
 void Presenter::PresentByRequests(const std::uint8_t* pixels, int stride, const TRect& rect) {

@@ -1,10 +1,11 @@
 #pragma once
 /// Hands the changed rectangles of a window's image to the X server: through
-/// one shared-memory segment holding the whole image when the server is on
-/// this machine, else as ordinary image requests.
+/// shared memory when the server is on this machine, else as ordinary image
+/// requests.
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -25,19 +26,35 @@ class Presenter {
   Presenter& operator=(const Presenter&) = delete;
 
   /// Copies `rects` of the image (native-endian 0xAARRGGBB, `stride` bytes a
-  /// row, the presenter's size) to the window at the same place.
+  /// row, the presenter's size) to the window at the same place. The image
+  /// may change as soon as this returns.
   void Present(const std::uint8_t* pixels, int stride, const std::vector<TRect>& rects);
 
-  bool UsesSharedMemory() const { return segment_ != 0; }
-  /// The shared segment (zero-filled, width * 4 bytes a row) when there is
-  /// one: an image drawn straight into it is presented without a copy.
-  std::uint8_t* SharedPixels() const { return shared_; }
+  /// Takes the server's word that it has read a segment; true when `event`
+  /// was such a word for this presenter.
+  bool HandleEvent(const xcb_generic_event_t& event);
+
+  bool UsesSharedMemory() const { return segments_[0].Id != 0; }
+  /// Presentations that went as image requests because every segment was
+  /// still being read.
+  std::uint64_t SegmentsBusyCount() const { return segmentsBusy_; }
 
  private:
-  bool AttachSharedMemory();
-  void PresentShared(const std::uint8_t* pixels, int stride, const TRect& rect);
+  // The server reads a segment some time after the request that names it,
+  // so a segment is written only once the server has said it is done with
+  // it; two let a frame go out while the last one is still being read.
+  struct Segment {
+    std::uint32_t Id = 0;
+    std::uint8_t* Memory = nullptr;
+    std::size_t Size = 0;
+    bool Reading = false;
+  };
+
+  bool AttachSegment(Segment& segment, std::size_t size);
+  Segment* FreeSegment();
+  void PresentShared(Segment& segment, const std::uint8_t* pixels, int stride,
+                     const std::vector<TRect>& rects);
   void PresentByRequests(const std::uint8_t* pixels, int stride, const TRect& rect);
-  TRect Clipped(const TRect& rect) const;
 
   XConnection& connection_;
   xcb_connection_t* c_;
@@ -47,9 +64,10 @@ class Presenter {
   int height_;
   xcb_gcontext_t gc_ = 0;
   bool swapBytes_ = false;
-  std::uint32_t segment_ = 0;
-  std::uint8_t* shared_ = nullptr;
-  std::size_t sharedSize_ = 0;
+  std::array<Segment, 2> segments_;
+  std::size_t next_ = 0;
+  std::uint64_t segmentsBusy_ = 0;
+  std::vector<TRect> clipped_;
   std::vector<std::uint8_t> rowBuffer_;
 };
 

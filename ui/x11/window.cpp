@@ -42,7 +42,6 @@ TShiftState ShiftOf(std::uint16_t state) {
   return shift;
 }
 
-
 void ThrowIfRefused(xcb_connection_t* c, xcb_void_cookie_t cookie, const char* what) {
   if (xcb_generic_error_t* error = xcb_request_check(c, cookie)) {
     const int code = error->error_code;
@@ -150,7 +149,10 @@ bool XWindow::SplitsInputShape() const {
 
 void XWindow::ApplyShape() {
   if (!connection_->HasShape()) return;
-  if (SplitsInputShape()) {
+  if (ShapedByReach()) {
+    SendShape(XCB_SHAPE_SK_INPUT, BandedRectangles(pressableReach_));
+    SendShape(XCB_SHAPE_SK_BOUNDING, BandedRectangles(shownReach_));
+  } else if (SplitsInputShape()) {
     SendShape(XCB_SHAPE_SK_INPUT, shape_);
     SendShape(XCB_SHAPE_SK_BOUNDING, reach_);
   } else {
@@ -164,10 +166,41 @@ void XWindow::ApplyShape() {
   shapeSent_ = true;
 }
 
+void XWindow::SetReach(const std::vector<TRunList>& pressable, const std::vector<TRunList>& shown) {
+  const bool pressableChanged = !hasReach_ || pressable != pressableReach_;
+  bool shownGrew = !hasReach_;
+  if (!hasReach_) {
+    shownReach_ = shown;
+  } else {
+    // The bounding shape only grows: shrinking it would cut off pixels
+    // still on screen, and growth stops once the largest reach was seen.
+    for (std::size_t y = 0; y < shown.size() && y < shownReach_.size(); ++y) {
+      UniteRuns(shownReach_[y], shown[y], reachScratch_);
+      if (reachScratch_ == shownReach_[y]) continue;
+      shownReach_[y].swap(reachScratch_);
+      shownGrew = true;
+    }
+  }
+  if (pressableChanged) pressableReach_ = pressable;
+  const bool first = !hasReach_;
+  hasReach_ = true;
+  if (!connection_->HasShape() || !SplitsInputShape()) return;
+  if (first) {
+    ApplyShape();
+    return;
+  }
+  if (pressableChanged) SendShape(XCB_SHAPE_SK_INPUT, BandedRectangles(pressableReach_));
+  if (shownGrew) SendShape(XCB_SHAPE_SK_BOUNDING, BandedRectangles(shownReach_));
+}
+
 void XWindow::SendShape(std::uint8_t kind, const ShapeMask& mask) {
+  SendShape(kind, mask.Rectangles());
+}
+
+void XWindow::SendShape(std::uint8_t kind, const std::vector<TRect>& rectangles) {
   const std::size_t maxBytes = static_cast<std::size_t>(xcb_get_maximum_request_length(c_)) * 4;
   const std::size_t limit = (maxBytes - kShapeRequestHeaderBytes) / kBytesPerShapeRectangle;
-  const std::vector<TRect> rects = CoarsenRectangles(mask.Rectangles(), limit);
+  const std::vector<TRect> rects = CoarsenRectangles(rectangles, limit);
   std::vector<xcb_rectangle_t> xRects;
   xRects.reserve(rects.size());
   for (const TRect& r : rects) {
@@ -203,7 +236,11 @@ void XWindow::Update(const std::uint8_t* pixels, int stride, const std::vector<T
                      const std::vector<TRect>& outlineChanged) {
   pixels_ = pixels;
   stride_ = stride;
-  if (shape_.Update(pixels, stride, outlineChanged)) ReshapeAfterUpdate(BoundingBox(changed));
+  // Shaped by the reach, the drawn outline is not looked at: a change of
+  // compositor scans it whole again.
+  if (!ShapedByReach() && shape_.Update(pixels, stride, outlineChanged)) {
+    ReshapeAfterUpdate(BoundingBox(changed));
+  }
   // An unmapped window keeps no pixels; its first exposure paints it whole.
   if (!viewable_) return;
   presenter_->Present(pixels, stride, changed);
@@ -279,6 +316,7 @@ void XWindow::UngrabPointer() {
 }
 
 void XWindow::HandleEvent(const xcb_generic_event_t& event) {
+  if (presenter_->HandleEvent(event)) return;
   const std::uint8_t type = event.response_type & 0x7F;
   switch (type) {
     case XCB_BUTTON_PRESS:

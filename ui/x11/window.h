@@ -1,7 +1,7 @@
 #pragma once
-/// A window that shows an ARGB32 image: shaped to what is drawn so that
-/// presses on clear pixels reach the window beneath, repainted from the
-/// image when exposed, and reporting pointer input to its owner.
+/// A window that shows an ARGB32 image: shaped so that presses on clear
+/// pixels reach the window beneath, repainted from the image when exposed,
+/// and reporting pointer input to its owner.
 
 #include <xcb/xcb.h>
 
@@ -68,8 +68,17 @@ class XWindow final : public IEventListener {
   bool HasAlphaVisual() const { return visual_.HasAlpha; }
   bool Composited() const { return composited_; }
   bool UsesSharedMemory() const { return presenter_->UsesSharedMemory(); }
-  /// Memory the server reads the picture from directly, or null; see Presenter.
-  std::uint8_t* SharedPixels() const { return presenter_->SharedPixels(); }
+  const Presenter& Presentation() const { return *presenter_; }
+
+  /// Where the window may show pixels and take presses until the next call,
+  /// as runs per row of the window. Where a compositor shows the alpha
+  /// channel, the input shape is `pressable` and the bounding shape grows to
+  /// hold every `shown` given, instead of both following the drawn pixels:
+  /// each change of a shape makes the server, the manager and the compositor
+  /// fetch it and repaint the window, which costs far more than a frame.
+  /// Without one the bounding shape is what shows, so it keeps following the
+  /// drawn pixels.
+  void SetReach(const std::vector<TRunList>& pressable, const std::vector<TRunList>& shown);
 
   /// Shows the changed rectangles of the image (native-endian 0xAARRGGBB,
   /// premultiplied, the window's size) and follows its outline with the
@@ -104,8 +113,10 @@ class XWindow final : public IEventListener {
   void WatchCompositor();
   void SetCompositorPresent(bool present);
   bool SplitsInputShape() const;
+  bool ShapedByReach() const { return hasReach_ && SplitsInputShape(); }
   void ApplyShape();
   void SendShape(std::uint8_t kind, const ShapeMask& mask);
+  void SendShape(std::uint8_t kind, const std::vector<TRect>& rectangles);
   void ReshapeAfterUpdate(const TRect& changedBounds);
   void HandlePointer(const xcb_generic_event_t& event);
   void HandleExpose(const xcb_expose_event_t& event);
@@ -137,6 +148,12 @@ class XWindow final : public IEventListener {
   // changed every frame made the server, the compositor and a reparenting
   // manager (which copies it onto its frame) redo their regions every frame.
   ShapeMask reach_;
+  // The reach the owner gave: what may take presses now, and all that was
+  // ever said to show.
+  bool hasReach_ = false;
+  std::vector<TRunList> pressableReach_;
+  std::vector<TRunList> shownReach_;
+  TRunList reachScratch_;
   bool shapeSent_ = false;
   bool inputShapeSent_ = false;
   const std::uint8_t* pixels_ = nullptr;

@@ -1,0 +1,192 @@
+#include "ui/form_reach.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/animation.h"
+#include "ui/component.h"
+#include "ui/form_base.h"
+
+namespace ui {
+namespace {
+
+// The sizes a running animation of `name` can give the control, together
+// with the one it has now.
+TSizeRange SizeRange(const TControl& control, std::string_view name, float now) {
+  TSizeRange range{now, now};
+  for (const auto& child : control.Children()) {
+    const auto* animation = dynamic_cast<const TFloatAnimation*>(child.get());
+    if (animation == nullptr || !animation->Running() || !SameText(animation->PropertyName, name)) {
+      continue;
+    }
+    range.Low = std::min({range.Low, animation->StartValue, animation->StopValue});
+    range.High = std::max({range.High, animation->StartValue, animation->StopValue});
+  }
+  return range;
+}
+
+struct TEllipse {
+  float CenterX;
+  float CenterY;
+  float RadiusX;
+  float RadiusY;
+};
+
+TEllipse EllipseOf(const TRectF& box) {
+  return {(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2, box.Width() / 2,
+          box.Height() / 2};
+}
+
+// Steps the in-between sizes are looked at in. Placement truncates to whole
+// pixels, so the figure jumps between steps by at most about one step.
+constexpr float kSampleStep = 1.0f / 64;
+
+// How far the ellipses of in-between sizes stand out of the largest one;
+// both sizes are taken to move together, as a pulse moves them.
+float RoundSlack(const TControl& control, TSizeRange width, TSizeRange height, TEllipse largest) {
+  const float span = std::max(width.High - width.Low, height.High - height.Low);
+  const int steps = static_cast<int>(std::ceil(span / kSampleStep));
+  float slack = 0;
+  for (int i = 0; i <= steps; ++i) {
+    const float t = steps == 0 ? 1 : static_cast<float>(i) / static_cast<float>(steps);
+    const TEllipse e = EllipseOf(control.AbsoluteRectAt(
+        width.Low + t * (width.High - width.Low), height.Low + t * (height.High - height.Low)));
+    const float shift = std::hypot(e.CenterX - largest.CenterX, e.CenterY - largest.CenterY);
+    const float grow = std::max(e.RadiusX - largest.RadiusX, e.RadiusY - largest.RadiusY);
+    slack = std::max(slack, shift + grow);
+  }
+  return slack + kSampleStep;
+}
+
+// A box figure: the union of the boxes of every in-between size.
+TRectF BoxReach(const TControl& control, TSizeRange width, TSizeRange height) {
+  TRectF box = control.AbsoluteRectAt(width.High, height.High);
+  for (float w : {width.Low, width.High}) {
+    for (float h : {height.Low, height.High}) {
+      const TRectF r = control.AbsoluteRectAt(w, h);
+      box = {std::min(box.Left, r.Left), std::min(box.Top, r.Top), std::max(box.Right, r.Right),
+             std::max(box.Bottom, r.Bottom)};
+    }
+  }
+  return box.Inflated(1);  // a truncated placement moves the box by up to a pixel between these
+}
+
+void Collect(const TFmxObject& object, std::vector<TReachSource>& out) {
+  const TControl* control = const_cast<TFmxObject&>(object).AsControl();
+  if (control != nullptr) {
+    if (!control->Visible) return;
+    const bool round = dynamic_cast<const TCircle*>(control) != nullptr;
+    const bool text = dynamic_cast<const TLabel*>(control) != nullptr;
+    if (round || text) {
+      TReachSource source;
+      source.Control = control;
+      source.Width = SizeRange(*control, "Width", control->Width());
+      source.Height = SizeRange(*control, "Height", control->Height());
+      source.Largest = control->AbsoluteRectAt(source.Width.High, source.Height.High);
+      source.Round = round;
+      source.TakesPresses = control->HitTest && control->Enabled;
+      out.push_back(source);
+    }
+  }
+  for (const auto& child : object.Children()) Collect(*child, out);
+}
+
+TReachFigure FigureOf(const TReachSource& s) {
+  TReachFigure figure;
+  figure.Round = s.Round;
+  figure.TakesPresses = s.TakesPresses;
+  figure.Box = s.Largest;
+  if (!s.Width.Moves() && !s.Height.Moves()) return figure;
+  if (s.Round) {
+    figure.Slack = RoundSlack(*s.Control, s.Width, s.Height, EllipseOf(s.Largest));
+  } else {
+    figure.Box = BoxReach(*s.Control, s.Width, s.Height);
+  }
+  return figure;
+}
+
+// Whether any of the pixel square at (x, y) lies strictly inside the ellipse.
+bool TouchesEllipse(const TEllipse& e, int x, int y) {
+  if (e.RadiusX <= 0 || e.RadiusY <= 0) return false;
+  // The square's point nearest the centre, in the ellipse's unit-circle space.
+  const float u =
+      (std::clamp(e.CenterX, static_cast<float>(x), static_cast<float>(x + 1)) - e.CenterX) /
+      e.RadiusX;
+  const float v =
+      (std::clamp(e.CenterY, static_cast<float>(y), static_cast<float>(y + 1)) - e.CenterY) /
+      e.RadiusY;
+  return u * u + v * v < 1;
+}
+
+void AddEllipseRows(TEllipse e, std::vector<TRunList>& rows, int width) {
+  const int top = std::max(0, static_cast<int>(std::floor(e.CenterY - e.RadiusY)));
+  const int bottom =
+      std::min(static_cast<int>(rows.size()), static_cast<int>(std::ceil(e.CenterY + e.RadiusY)));
+  const int boxLeft = std::max(0, static_cast<int>(std::floor(e.CenterX - e.RadiusX)));
+  const int boxRight = std::min(width, static_cast<int>(std::ceil(e.CenterX + e.RadiusX)));
+  for (int y = top; y < bottom; ++y) {
+    // An ellipse row is one run: walk in from both sides of the box.
+    int left = boxLeft;
+    while (left < boxRight && !TouchesEllipse(e, left, y)) ++left;
+    int right = boxRight;
+    while (right > left && !TouchesEllipse(e, right - 1, y)) --right;
+    if (left < right) AddRun(rows[static_cast<std::size_t>(y)], {left, right});
+  }
+}
+
+void AddBoxRows(const TRectF& box, std::vector<TRunList>& rows, int width) {
+  const TRect r = EnclosingRect(box);
+  const int left = std::max(0, r.X);
+  const int right = std::min(width, r.X + r.Width);
+  if (left >= right) return;
+  const int top = std::max(0, r.Y);
+  const int bottom = std::min(static_cast<int>(rows.size()), r.Y + r.Height);
+  for (int y = top; y < bottom; ++y) AddRun(rows[static_cast<std::size_t>(y)], {left, right});
+}
+
+}  // namespace
+
+std::vector<TReachSource> ReachSources(const TCustomForm& form) {
+  std::vector<TReachSource> sources;
+  Collect(form, sources);
+  return sources;
+}
+
+std::vector<TReachFigure> ReachFigures(const std::vector<TReachSource>& sources) {
+  std::vector<TReachFigure> figures;
+  figures.reserve(sources.size());
+  for (const TReachSource& s : sources) figures.push_back(FigureOf(s));
+  return figures;
+}
+
+bool FormReach::Refresh(const TCustomForm& form) {
+  Collect(form, scratch_);
+  const bool same = known_ && scratch_ == sources_;
+  sources_.swap(scratch_);
+  scratch_.clear();
+  if (same) return false;
+  known_ = true;
+  const std::vector<TReachFigure> figures = ReachFigures(sources_);
+  pressable_ = ReachRows(figures, true, form.ClientWidth(), form.ClientHeight());
+  shown_ = ReachRows(figures, false, form.ClientWidth(), form.ClientHeight());
+  return true;
+}
+
+std::vector<TRunList> ReachRows(const std::vector<TReachFigure>& figures, bool pressesOnly,
+                                int width, int height) {
+  std::vector<TRunList> rows(static_cast<std::size_t>(std::max(0, height)));
+  for (const TReachFigure& f : figures) {
+    if (pressesOnly && !f.TakesPresses) continue;
+    if (f.Round) {
+      TEllipse e = EllipseOf(f.Box);
+      e.RadiusX += f.Slack;
+      e.RadiusY += f.Slack;
+      AddEllipseRows(e, rows, width);
+    } else {
+      AddBoxRows(f.Box, rows, width);
+    }
+  }
+  return rows;
+}
+
+}  // namespace ui
