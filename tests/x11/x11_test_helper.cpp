@@ -4,14 +4,19 @@
 //   dock HEIGHT         a panel along the bottom edge that reserves HEIGHT pixels
 //   catcher             a full-screen desktop window that prints "press BUTTON X Y" per press
 //   startup PROGRAM     runs PROGRAM, prints milliseconds from exec to its window being viewable
+//   count-shape-notify WINDOW SECONDS
+//                       counts WINDOW's shape changes for SECONDS, prints "bounding=N input=M"
 // Every client prints "ready" once its window is mapped, then runs until killed.
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -188,6 +193,59 @@ int Startup(char** command) {
   return result;
 }
 
+/// Every ShapeNotify the server sends about `window` until `seconds` have passed, by kind.
+int CountShapeNotify(const char* windowText, const char* secondsText) {
+  char* end = nullptr;
+  const double seconds = std::strtod(secondsText, &end);
+  if (end == secondsText || *end != '\0' || !std::isfinite(seconds) || seconds <= 0) {
+    std::fprintf(stderr, "x11_test_helper: not a number of seconds: %s\n", secondsText);
+    return 2;
+  }
+  xcb_screen_t* screen = nullptr;
+  xcb_connection_t* c = Connect(&screen);
+  const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);
+  if (shape == nullptr || !shape->present) {
+    std::fprintf(stderr, "x11_test_helper: the X server has no SHAPE extension\n");
+    xcb_disconnect(c);
+    return 2;
+  }
+  const auto window = static_cast<xcb_window_t>(std::strtoul(windowText, nullptr, 0));
+  if (xcb_generic_error_t* error =
+          xcb_request_check(c, xcb_shape_select_input_checked(c, window, 1))) {
+    std::fprintf(stderr, "x11_test_helper: cannot watch window %s (error %d)\n", windowText,
+                 error->error_code);
+    std::free(error);
+    xcb_disconnect(c);
+    return 2;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  long bounding = 0;
+  long input = 0;
+  for (;;) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+      auto* notify = reinterpret_cast<xcb_shape_notify_event_t*>(event);
+      if ((event->response_type & 0x7F) == shape->first_event + XCB_SHAPE_NOTIFY &&
+          notify->affected_window == window) {
+        bounding += notify->shape_kind == XCB_SHAPE_SK_BOUNDING;
+        input += notify->shape_kind == XCB_SHAPE_SK_INPUT;
+      }
+      std::free(event);
+    }
+    if (xcb_connection_has_error(c)) {
+      std::fprintf(stderr, "x11_test_helper: the display went away while counting\n");
+      return 2;
+    }
+    const auto left = deadline - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) break;
+    pollfd readable{xcb_get_file_descriptor(c), POLLIN, 0};
+    poll(&readable, 1,
+         static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+  }
+  std::printf("bounding=%ld input=%ld\n", bounding, input);
+  xcb_disconnect(c);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,6 +255,9 @@ int main(int argc, char** argv) {
   if (command == "dock" && argc == 3) return Dock(std::atoi(argv[2]));
   if (command == "catcher") return Catcher();
   if (command == "startup" && argc >= 3) return Startup(argv + 2);
-  std::fprintf(stderr, "usage: x11_test_helper cm-owned|close W|dock H|catcher|startup PROGRAM\n");
+  if (command == "count-shape-notify" && argc == 4) return CountShapeNotify(argv[2], argv[3]);
+  std::fprintf(stderr,
+               "usage: x11_test_helper cm-owned|close W|dock H|catcher|startup PROGRAM|"
+               "count-shape-notify W SECONDS\n");
   return 2;
 }
