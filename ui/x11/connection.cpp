@@ -179,10 +179,13 @@ void XConnection::AddListener(IEventListener* listener) { listeners_.push_back(l
 
 void XConnection::RemoveListener(IEventListener* listener) { std::erase(listeners_, listener); }
 
-XcbPtr<xcb_generic_event_t> XConnection::NextEvent(bool readable) {
+XcbPtr<xcb_generic_event_t> XConnection::NextEvent(bool& readable) {
   if (queued_) return std::move(queued_);
-  return XcbPtr<xcb_generic_event_t>(readable ? xcb_poll_for_event(connection_)
-                                              : xcb_poll_for_queued_event(connection_));
+  if (!readable) return XcbPtr<xcb_generic_event_t>(xcb_poll_for_queued_event(connection_));
+  // One read takes in everything that has arrived; reading again once it is
+  // handed out would only come back empty, a system call in every frame.
+  readable = false;
+  return XcbPtr<xcb_generic_event_t>(xcb_poll_for_event(connection_));
 }
 
 int XConnection::FileDescriptor() const {

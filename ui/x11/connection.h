@@ -82,8 +82,9 @@ class XConnection final : public IEventSource {
  private:
   void QueryExtensions();
   void InternAtoms();
-  /// The event looked ahead at first, then whatever has arrived; null when none.
-  XcbPtr<xcb_generic_event_t> NextEvent(bool readable);
+  /// The event looked ahead at first, then whatever has arrived; null when
+  /// none. Reads the socket at most once while `readable`, and clears it then.
+  XcbPtr<xcb_generic_event_t> NextEvent(bool& readable);
   void Dispatch(const xcb_generic_event_t& event);
   void NoteTime(const xcb_generic_event_t& event);
   void ReportLoss();

@@ -1,0 +1,75 @@
+# Under a compositor the window's shapes stay still while the glow pulses:
+# each change makes the server, the manager and the compositor fetch the
+# shape and repaint the window, so they may change at most once a tick, when
+# the load moves the pulse's reach. A press beyond the reach, at radius 80
+# from the centre, still reaches the window beneath while the gauge pulses.
+# Tried with picom and no manager, and under openbox with picom.
+source "$(dirname "$0")/lib.sh"
+
+TICK_MS=1050
+COUNT_SECONDS=10
+
+# The machine's busy share over a second, in whole percent, as the gauge reads it.
+busy_percent() {
+  local a b
+  a=$(awk '/^cpu / {print $2 + $3 + $4 + $7 + $8 + $9, $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9}' /proc/stat)
+  sleep 1
+  b=$(awk '/^cpu / {print $2 + $3 + $4 + $7 + $8 + $9, $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9}' /proc/stat)
+  awk -v a="$a" -v b="$b" 'BEGIN {split(a, x, " "); split(b, y, " ");
+    t = y[2] - x[2]; print (t > 0) ? int(100 * (y[1] - x[1]) / t) : 0}'
+}
+
+# At a load of 30 % the glow reaches radius 80 itself; wait for a quieter
+# machine, since a busy one makes the gauge show that it is busy.
+wait_for_quiet() {
+  local busy
+  for _ in $(seq 30); do
+    busy=$(busy_percent)
+    ((busy < 20)) && return 0
+  done
+  fail "the machine stayed busy ($busy %), so the glow may reach radius 80"
+}
+
+count_shape_changes() {
+  local what=$1 counts bounding input limit
+  # Let the first tick start the pulse, so the count covers it pulsing.
+  sleep 2
+  counts=$("$HELPER" count-shape-notify "$GAUGE_WINDOW" "$COUNT_SECONDS") ||
+    fail "$what: could not count shape changes: $counts"
+  bounding=$(sed -n 's/.*bounding=\([0-9]*\).*/\1/p' <<<"$counts")
+  input=$(sed -n 's/.*input=\([0-9]*\).*/\1/p' <<<"$counts")
+  [[ -n $bounding && -n $input ]] || fail "$what: unreadable count: $counts"
+  limit=$(((COUNT_SECONDS * 1000 + TICK_MS - 1) / TICK_MS))
+  note "$what: $bounding bounding and $input input shape changes in $COUNT_SECONDS s"
+  ((input <= limit)) || fail "$what: the input shape changed $input times in $COUNT_SECONDS s (at most $limit ticks)"
+  ((bounding <= limit)) || fail "$what: the bounding shape changed $bounding times in $COUNT_SECONDS s (at most $limit ticks)"
+}
+
+press_beyond_reach() {
+  local what=$1 left top x y
+  read -r left top < <(gauge_origin)
+  x=$((left + 210))
+  y=$((top + 210 - 80))
+  wait_for_quiet
+  : >"$WORK/catcher.out"
+  xdotool mousemove "$x" "$y" click 1
+  xdotool mousemove 1 1 click 1
+  wait_until 10 grep -q "press 1 1 1" "$WORK/catcher.out" || fail "$what: the catcher saw no marker click"
+  grep -q "^press 1 $x $y\$" "$WORK/catcher.out" ||
+    fail "$what: a press at radius 80 from the centre did not reach the window beneath"
+}
+
+start_x 1366x768
+start_helper catcher catcher
+start_picom
+start_gauge
+count_shape_changes "picom without a manager"
+press_beyond_reach "picom without a manager"
+kill "$GAUGE_PID"
+wait "$GAUGE_PID" 2>/dev/null || true
+
+start_openbox
+start_gauge
+count_shape_changes "openbox with picom"
+press_beyond_reach "openbox with picom"
+echo PASS
