@@ -16,7 +16,7 @@ if [[ "${1:-}" == "--test" ]]; then
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-dev
     xvfb openbox picom xdotool x11-utils x11-apps imagemagick
-    locales stress-ng
+    locales stress-ng hsetroot
   )
 fi
 

@@ -100,6 +100,8 @@ void XConnection::InternAtoms() {
   const auto deleteCookie = intern("WM_DELETE_WINDOW", 16);
   const auto motifCookie = intern("_MOTIF_WM_HINTS", 15);
   const auto compositorCookie = intern(compositor.c_str(), compositor.size());
+  const auto rootPixmapCookie = intern("_XROOTPMAP_ID", 13);
+  const auto esetrootCookie = intern("ESETROOT_PMAP_ID", 16);
   auto atomOf = [&](xcb_intern_atom_cookie_t cookie) {
     auto reply = GetReply<xcb_intern_atom_reply_t>(connection_, xcb_intern_atom_reply, cookie);
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
@@ -107,6 +109,8 @@ void XConnection::InternAtoms() {
   atoms_.WmDeleteWindow = atomOf(deleteCookie);
   atoms_.MotifWmHints = atomOf(motifCookie);
   atoms_.CompositorSelection = atomOf(compositorCookie);
+  atoms_.RootPixmap = atomOf(rootPixmapCookie);
+  atoms_.EsetrootPixmap = atomOf(esetrootCookie);
 }
 
 void XConnection::QueryExtensions() {
@@ -243,6 +247,13 @@ void XConnection::ReportLoss() {
   lossReported_ = true;
   const std::vector<IEventListener*> listeners = listeners_;
   for (IEventListener* listener : listeners) listener->ConnectionLost();
+}
+
+void XConnection::WatchRoot() {
+  if (watchingRoot_) return;
+  watchingRoot_ = true;
+  const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  xcb_change_window_attributes(connection_, Root(), XCB_CW_EVENT_MASK, &mask);
 }
 
 bool XConnection::FlushAndCheckPending() {

@@ -29,6 +29,9 @@ struct ExtraAtoms {
   xcb_atom_t WmDeleteWindow = XCB_ATOM_NONE;
   xcb_atom_t MotifWmHints = XCB_ATOM_NONE;
   xcb_atom_t CompositorSelection = XCB_ATOM_NONE;  // _NET_WM_CM_S<screen>
+  // Where desktops publish their picture of the root window.
+  xcb_atom_t RootPixmap = XCB_ATOM_NONE;      // _XROOTPMAP_ID
+  xcb_atom_t EsetrootPixmap = XCB_ATOM_NONE;  // ESETROOT_PMAP_ID
 };
 
 class XConnection final : public IEventSource {
@@ -71,6 +74,9 @@ class XConnection final : public IEventSource {
   /// The server time of the last event that carried one.
   xcb_timestamp_t LastTime() const { return lastTime_; }
 
+  /// Asks for the root window's property changes and size changes; once.
+  void WatchRoot();
+
   void AddListener(IEventListener* listener);
   void RemoveListener(IEventListener* listener);
 
@@ -104,6 +110,7 @@ class XConnection final : public IEventSource {
   int shmEventBase_ = -1;
   bool isLocal_ = false;
   bool lossReported_ = false;
+  bool watchingRoot_ = false;
   xcb_timestamp_t lastTime_ = XCB_CURRENT_TIME;
   XcbPtr<xcb_generic_event_t> queued_;
   std::vector<IEventListener*> listeners_;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "ui/premultiplied.h"
 #include "ui/rect_ops.h"
 #include "ui/x11/connection.h"
 
@@ -148,10 +149,8 @@ void Presenter::PresentShared(Segment& segment, const std::uint8_t* pixels, int 
     const TRect& rect = rects[i];
     const std::size_t rowBytes = static_cast<std::size_t>(rect.Width) * 4;
     for (int y = 0; y < rect.Height; ++y) {
-      std::memcpy(segment.Memory + offset + static_cast<std::size_t>(y) * rowBytes,
-                  pixels + static_cast<std::ptrdiff_t>(rect.Y + y) * stride +
-                      static_cast<std::ptrdiff_t>(rect.X) * 4,
-                  rowBytes);
+      CopyRow(segment.Memory + offset + static_cast<std::size_t>(y) * rowBytes, pixels, stride,
+              rect.X, rect.Y + y, rect.Width);
     }
     // The server handles requests in order, so word of the last put covers
     // the ones before it.
@@ -167,6 +166,24 @@ void Presenter::PresentShared(Segment& segment, const std::uint8_t* pixels, int 
   }
 }
 
+void Presenter::CopyRow(std::uint8_t* out, const std::uint8_t* pixels, int stride, int x, int y,
+                        int count) const {
+  const std::uint8_t* in =
+      pixels + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4;
+  if (background_ == nullptr) {
+    std::memcpy(out, in, static_cast<std::size_t>(count) * 4);
+    return;
+  }
+  const std::uint32_t* under = background_ + static_cast<std::ptrdiff_t>(y) * width_ + x;
+  for (int i = 0; i < count; ++i) {
+    std::uint32_t pixel;
+    std::memcpy(&pixel, in + static_cast<std::ptrdiff_t>(i) * 4, sizeof pixel);
+    // Source-over, as a compositor lays a window over the desktop.
+    const std::uint32_t blended = Over(pixel, under[i]);
+    std::memcpy(out + static_cast<std::ptrdiff_t>(i) * 4, &blended, sizeof blended);
+  }
+}
+
 void Presenter::PresentByRequests(const std::uint8_t* pixels, int stride, const TRect& rect) {
   const std::size_t rowBytes = static_cast<std::size_t>(rect.Width) * 4;
   const std::size_t maxBytes =
@@ -176,10 +193,7 @@ void Presenter::PresentByRequests(const std::uint8_t* pixels, int stride, const 
     const int rows = std::min(rowsPerRequest, rect.Y + rect.Height - top);
     rowBuffer_.resize(rowBytes * rows);
     for (int i = 0; i < rows; ++i) {
-      std::memcpy(rowBuffer_.data() + i * rowBytes,
-                  pixels + static_cast<std::ptrdiff_t>(top + i) * stride +
-                      static_cast<std::ptrdiff_t>(rect.X) * 4,
-                  rowBytes);
+      CopyRow(rowBuffer_.data() + i * rowBytes, pixels, stride, rect.X, top + i, rect.Width);
     }
     if (swapBytes_) {
       for (std::size_t i = 0; i + 3 < rowBuffer_.size(); i += 4) {

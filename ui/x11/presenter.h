@@ -30,6 +30,11 @@ class Presenter {
   /// may change as soon as this returns.
   void Present(const std::uint8_t* pixels, int stride, const std::vector<TRect>& rects);
 
+  /// Opaque pixels (0xFFRRGGBB, the presenter's size) that every presented
+  /// pixel is laid over, as a compositor would lay it over the desktop; null
+  /// to present the pixels as they are. Must stay valid while set.
+  void SetBackground(const std::uint32_t* background) { background_ = background; }
+
   /// Takes the server's word that it has read a segment; true when `event`
   /// was such a word for this presenter.
   bool HandleEvent(const xcb_generic_event_t& event);
@@ -55,6 +60,9 @@ class Presenter {
   void PresentShared(Segment& segment, const std::uint8_t* pixels, int stride,
                      const std::vector<TRect>& rects);
   void PresentByRequests(const std::uint8_t* pixels, int stride, const TRect& rect);
+  /// Copies `count` pixels of row `y` from column `x` on, laid over the background if set.
+  void CopyRow(std::uint8_t* out, const std::uint8_t* pixels, int stride, int x, int y,
+               int count) const;
 
   XConnection& connection_;
   xcb_connection_t* c_;
@@ -64,6 +72,7 @@ class Presenter {
   int height_;
   xcb_gcontext_t gc_ = 0;
   bool swapBytes_ = false;
+  const std::uint32_t* background_ = nullptr;
   std::array<Segment, 2> segments_;
   std::size_t next_ = 0;
   std::uint64_t segmentsBusy_ = 0;

@@ -1,5 +1,6 @@
 #include "ui/x11/visual.h"
 
+#include <bit>
 #include <stdexcept>
 #include <string>
 
@@ -52,6 +53,14 @@ VisualChoice ChooseVisual(xcb_connection_t* connection, const xcb_screen_t& scre
   throw std::runtime_error(
       "the X display offers no 32-bit or 24-bit TrueColor visual (root depth " +
       std::to_string(screen.root_depth) + ")");
+}
+
+bool RootImagesAreNativeRgb32(xcb_connection_t* connection, const xcb_screen_t& screen) {
+  const bool serverLittle =
+      xcb_get_setup(connection)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+  return serverLittle == (std::endian::native == std::endian::little) &&
+         StoresDepthIn32Bits(connection, screen.root_depth) &&
+         FindVisual(screen, screen.root_depth, screen.root_visual) != nullptr;
 }
 
 }  // namespace ui::x11

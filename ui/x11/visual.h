@@ -20,4 +20,8 @@ struct VisualChoice {
 /// std::runtime_error when neither fits, since our images cannot be shown then.
 VisualChoice ChooseVisual(xcb_connection_t* connection, const xcb_screen_t& screen);
 
+/// Whether images of the root window's depth come as 32-bit 0x..RRGGBB
+/// pixels in this machine's byte order, so they can be read as they are.
+bool RootImagesAreNativeRgb32(xcb_connection_t* connection, const xcb_screen_t& screen);
+
 }  // namespace ui::x11

@@ -60,6 +60,7 @@ XWindow::XWindow(std::shared_ptr<XConnection> connection, const WindowOptions& o
       client_(client),
       bounds_(options.Bounds),
       popup_(options.Popup),
+      desktop_(*connection_),
       shape_(options.Bounds.Width, options.Bounds.Height),
       reach_(options.Bounds.Width, options.Bounds.Height) {
   visual_ = ChooseVisual(c_, *connection_->Screen());
@@ -125,19 +126,46 @@ void XWindow::WatchCompositor() {
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
   }
+  // A new wallpaper, or a screen of a new size, changes the desktop's picture.
+  connection_->WatchRoot();
   composited_ = connection_->HasCompositor();
-  shape_.SetMinimumAlpha(composited_ && visual_.HasAlpha ? 1 : kUncompositedMinimumAlpha);
+  ReadDesktop();
+  shape_.SetMinimumAlpha(OutlineThreshold());
+}
+
+std::uint8_t XWindow::OutlineThreshold() const {
+  // Laid over the desktop's picture, a faint pixel shows as it should.
+  return AlphaShown() || !desktopPixels_.empty() ? 1 : kUncompositedMinimumAlpha;
+}
+
+void XWindow::ReadDesktop() {
+  desktopArea_ = bounds_;
+  if (AlphaShown()) {
+    desktopPixels_ = {};
+  } else {
+    desktopPixels_ = desktop_.Read(bounds_);
+  }
+  presenter_->SetBackground(desktopPixels_.empty() ? nullptr : desktopPixels_.data());
 }
 
 void XWindow::SetCompositorPresent(bool present) {
   if (present == composited_) return;
   composited_ = present;
-  shape_.SetMinimumAlpha(composited_ && visual_.HasAlpha ? 1 : kUncompositedMinimumAlpha);
+  ReadDesktop();
+  Restyle();
+}
+
+void XWindow::Restyle() {
+  shape_.SetMinimumAlpha(OutlineThreshold());
   if (pixels_ != nullptr) shape_.UpdateAll(pixels_, stride_);
   // What the bounding shape let show so far lies within what is drawn now.
   reach_.CopyFrom(shape_);
   ApplyShape();
   // Uncovered pixels were shown differently by whoever composited them.
+  PresentAll();
+}
+
+void XWindow::PresentAll() {
   if (pixels_ != nullptr && viewable_) {
     presenter_->Present(pixels_, stride_, {{0, 0, bounds_.Width, bounds_.Height}});
   }
@@ -272,6 +300,16 @@ void XWindow::Move(int left, int top) {
   const std::uint32_t values[] = {static_cast<std::uint32_t>(left),
                                   static_cast<std::uint32_t>(top)};
   xcb_configure_window(c_, window_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+  FollowDesktopAfterMove();
+}
+
+void XWindow::FollowDesktopAfterMove() {
+  // Only a window laid over the picture needs the part under its new place.
+  if (desktopPixels_.empty() || (bounds_.X == desktopArea_.X && bounds_.Y == desktopArea_.Y)) {
+    return;
+  }
+  ReadDesktop();
+  Restyle();
 }
 
 void XWindow::Raise() {
@@ -414,8 +452,21 @@ void XWindow::HandleStructure(const xcb_generic_event_t& event) {
       if (shapeSent_) ApplyShape();
       return;
     }
+    case XCB_PROPERTY_NOTIFY: {
+      const auto& e = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+      if (e.window == connection_->Root() && desktop_.Publishes(e.atom) && !AlphaShown()) {
+        ReadDesktop();
+        Restyle();
+      }
+      return;
+    }
     case XCB_CONFIGURE_NOTIFY: {
       const auto& e = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+      if (e.window == connection_->Root() && !AlphaShown()) {
+        ReadDesktop();  // the screen's size changed, and the picture with it
+        Restyle();
+        return;
+      }
       if (e.window != window_) return;
       // Only a manager's synthetic notice, or one from a window still on
       // the root, carries screen coordinates.
@@ -423,6 +474,7 @@ void XWindow::HandleStructure(const xcb_generic_event_t& event) {
       if (synthetic || onRoot_) {
         bounds_.X = e.x;
         bounds_.Y = e.y;
+        FollowDesktopAfterMove();
       }
       return;
     }

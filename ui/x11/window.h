@@ -17,6 +17,7 @@
 #include "ui/x11/connection.h"
 #include "ui/x11/desktop.h"
 #include "ui/x11/presenter.h"
+#include "ui/x11/root_picture.h"
 #include "ui/x11/visual.h"
 
 namespace ui::x11 {
@@ -112,6 +113,16 @@ class XWindow final : public IEventListener {
   void Create(const WindowOptions& options);
   void WatchCompositor();
   void SetCompositorPresent(bool present);
+  /// Whether something shows the image's alpha: a compositor, over an ARGB visual.
+  bool AlphaShown() const { return composited_ && visual_.HasAlpha; }
+  std::uint8_t OutlineThreshold() const;
+  /// Reads the desktop's picture under the window again where nothing
+  /// composites it, and lays every presented pixel over it.
+  void ReadDesktop();
+  /// Follows a new threshold with the shapes and shows every pixel again.
+  void Restyle();
+  void PresentAll();
+  void FollowDesktopAfterMove();
   bool SplitsInputShape() const;
   bool ShapedByReach() const { return hasReach_ && SplitsInputShape(); }
   void ApplyShape();
@@ -138,6 +149,11 @@ class XWindow final : public IEventListener {
   bool focusWhenViewable_ = false;
   bool grabbed_ = false;
   std::unique_ptr<Presenter> presenter_;
+  // Without a compositor, the desktop's picture under the window: pixels are
+  // laid over it, so soft edges look as they do composited.
+  RootPicture desktop_;
+  std::vector<std::uint32_t> desktopPixels_;
+  TRect desktopArea_;
   // What is drawn: alpha above 0 with a compositor, else a visible share.
   ShapeMask shape_;
   // With a compositor, everything drawn since it came. The alpha channel
