@@ -125,10 +125,18 @@ void AddEllipseRows(TEllipse e, std::vector<TRunList>& rows, int width) {
   const int boxLeft = std::max(0, static_cast<int>(std::floor(e.CenterX - e.RadiusX)));
   const int boxRight = std::min(width, static_cast<int>(std::ceil(e.CenterX + e.RadiusX)));
   for (int y = top; y < bottom; ++y) {
-    // An ellipse row is one run: walk in from both sides of the box.
-    int left = boxLeft;
+    // An ellipse row is one run. Its ends are worked out, then nudged a
+    // pixel at a time until the exact test agrees.
+    const float v =
+        (std::clamp(e.CenterY, static_cast<float>(y), static_cast<float>(y + 1)) - e.CenterY) /
+        e.RadiusY;
+    if (v * v >= 1) continue;
+    const float half = e.RadiusX * std::sqrt(1 - v * v);
+    int left = std::clamp(static_cast<int>(std::floor(e.CenterX - half)), boxLeft, boxRight);
+    while (left > boxLeft && TouchesEllipse(e, left - 1, y)) --left;
     while (left < boxRight && !TouchesEllipse(e, left, y)) ++left;
-    int right = boxRight;
+    int right = std::clamp(static_cast<int>(std::ceil(e.CenterX + half)), left, boxRight);
+    while (right < boxRight && TouchesEllipse(e, right, y)) ++right;
     while (right > left && !TouchesEllipse(e, right - 1, y)) --right;
     if (left < right) AddRun(rows[static_cast<std::size_t>(y)], {left, right});
   }
