@@ -5,6 +5,7 @@
 # stretch holds the load at 100 % with a load generator at the lowest
 # priority, so the glow pulses at its full amplitude.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/measure_lib.sh"
 
 RUNS=${2:-15}
 CPU_SECONDS=${3:-20}
@@ -14,24 +15,6 @@ median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (
 startup_ms() {
   for _ in $(seq "$RUNS"); do timeout 20 "$HELPER" startup "$GAUGE"; done | median
 }
-
-# Nanoseconds a process has run, all its threads: the scheduler's own
-# count, exact, where user plus system time is sampled at the kernel's tick
-# and a process that wakes in step with that tick is charged far off.
-cpu_ns() {
-  local total=0 ran _
-  for f in /proc/"$1"/task/*/schedstat; do
-    read -r ran _ <"$f"
-    total=$((total + ran))
-  done
-  echo "$total"
-}
-
-# Times a process has gone to sleep of its own accord: its wakeups.
-wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/status"; }
-
-# The machine's busy and total counters, as the gauge reads them.
-machine_counters() { awk '/^cpu / {print $2 + $3 + $4 + $7 + $8 + $9, $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9}' /proc/stat; }
 
 memory_and_cpu() {
   start_gauge
