@@ -94,23 +94,24 @@ compare() {
     "[rounds: $(round_ratios "$2" "$3")]"
 }
 
-# self_load KEY: the machine's busy share with the gauge and without it.
-self_load() {
-  local with=${FIG[$1/gauge/busy]} without=${FIG[$1/none/busy]} points
-  points=$(awk -v a="$(mean "$with")" -v b="$(mean "$without")" 'BEGIN {printf "%+.2f", a - b}')
-  echo "  machine busy over all CPUs: without the gauge $(mean "$without") %, with it $(mean "$with") %:" \
-    "$points points${2:+, $(verdict "$points" "$2" "$3")} [rounds: $(round_differences "$with" "$without")]"
+# quiet KEY: whether the machine rested while the gauge was away. The glow
+# pulses by the load, so others' work makes the gauge's figures at rest those
+# of a larger pulse, and the busy share says nothing of the gauge's own part.
+quiet() { awk -v b="$(mean "${FIG[$1/none/busy]}")" 'BEGIN {exit !(b <= 3)}'; }
+
+warn_unless_quiet() {
+  quiet "$1" || echo "  (not at rest: the machine was $(mean "${FIG[$1/none/busy]}") % busy" \
+    "without the gauge, so its glow pulsed by about that many pixels, and others' work" \
+    "drowns its self-load)"
 }
 
-# warn_unless_quiet KEY: the glow pulses by the machine's load, so others'
-# work makes the gauge's figures at rest those of a larger pulse.
-warn_unless_quiet() {
-  local busy
-  busy=$(mean "${FIG[$1/none/busy]}")
-  if awk -v b="$busy" 'BEGIN {exit !(b > 3)}'; then
-    echo "  (not at rest: the machine was $busy % busy without the gauge, whose glow then pulses" \
-      "by about that many pixels more)"
-  fi
+# self_load KEY [LIMIT AIM]: the machine's busy share with the gauge and without it.
+self_load() {
+  local with=${FIG[$1/gauge/busy]} without=${FIG[$1/none/busy]} points judged=
+  points=$(awk -v a="$(mean "$with")" -v b="$(mean "$without")" 'BEGIN {printf "%+.2f", a - b}')
+  if [[ -n ${2:-} ]] && quiet "$1"; then judged=", $(verdict "$points" "$2" "$3")"; fi
+  echo "  machine busy over all CPUs: without the gauge $(mean "$without") %, with it $(mean "$with") %:" \
+    "$points points$judged [rounds: $(round_differences "$with" "$without")]"
 }
 
 shape_rates() {
@@ -235,7 +236,7 @@ compare "own CPU" "${FIG[rest/gauge/gauge]}" "${FIG[rest/floor/floor]}" gauge "w
 echo "  with the gauge / the reference / nothing: X server $(beside X), picom $(beside compositor)," \
   "openbox $(beside wm); the reference's own $(mean "${FIG[rest/reference/reference]}")"
 echo "  wakeups a second: gauge $(mean "${FIG[rest/gauge/gauge.wakeups]}")," \
-  "floor $(mean "${FIG[rest/floor/floor.wakeups]}")"
+  "floor $(mean "${FIG[rest/floor/floor.wakeups]}"), reference $(mean "${FIG[rest/reference/reference.wakeups]}")"
 shape_rates rest
 echo "openbox with picom, the load held at 100 % by stress-ng at nice 19," \
   "machine busy $(mean "${FIG[full/gauge/busy]}") %:"
