@@ -10,17 +10,23 @@
 namespace ui {
 namespace {
 
-// The sizes a running animation of `name` can give the control, together
-// with the one it has now.
+// The sizes running animations of `name` move the control through, or the
+// one it has when none runs. A size left over from before a new range (a
+// tick that lowered the pulse's stop) is not counted: the next frame brings
+// the control into the range, and counting it would change the reach twice.
 TSizeRange SizeRange(const TControl& control, std::string_view name, float now) {
   TSizeRange range{now, now};
+  bool animated = false;
   for (const auto& child : control.Children()) {
     const auto* animation = dynamic_cast<const TFloatAnimation*>(child.get());
     if (animation == nullptr || !animation->Running() || !SameText(animation->PropertyName, name)) {
       continue;
     }
-    range.Low = std::min({range.Low, animation->StartValue, animation->StopValue});
-    range.High = std::max({range.High, animation->StartValue, animation->StopValue});
+    const float low = std::min(animation->StartValue, animation->StopValue);
+    const float high = std::max(animation->StartValue, animation->StopValue);
+    range = animated ? TSizeRange{std::min(range.Low, low), std::max(range.High, high)}
+                     : TSizeRange{low, high};
+    animated = true;
   }
   return range;
 }

@@ -99,6 +99,14 @@ TEST(FormReach, ChangesWhenAnAnimationsRangeDoes) {
   width->StopValue = height->StopValue = 180;
   EXPECT_TRUE(reach.Refresh(scene.form));
   EXPECT_TRUE(InRows(reach.Pressable(), 210, 210 - 85));
+  // A tick lowers the stop while the glow stands at the old one: the reach
+  // changes once, not again when the next frame brings the size down.
+  scene.form.Circle3->SetSize(180, 180);
+  EXPECT_FALSE(reach.Refresh(scene.form));
+  width->StopValue = height->StopValue = 132;
+  EXPECT_TRUE(reach.Refresh(scene.form));
+  scene.form.Circle3->SetSize(132, 132);
+  EXPECT_FALSE(reach.Refresh(scene.form));
 }
 
 TEST(FormReach, DecorationShowsButTakesNoPressesAndHiddenControlsNeither) {
