@@ -18,10 +18,6 @@ namespace ui::x11 {
 namespace {
 
 constexpr std::size_t kPutImageHeaderBytes = 24;
-// Below this a frame's pixels go along in the requests: copying a few
-// kilobytes through the socket costs less than the server's word on a
-// segment, which is one more event to read in every frame.
-constexpr std::size_t kSharedFrameBytes = 64 * 1024;
 
 bool ServerOrderIsNative(xcb_connection_t* connection) {
   const bool serverLittle =
@@ -127,9 +123,9 @@ void Presenter::Present(const std::uint8_t* pixels, int stride, const std::vecto
     if (!rect.IsEmpty()) clipped_.push_back(rect);
   }
   if (clipped_.empty()) return;
-  std::size_t bytes = 0;
-  for (const TRect& r : clipped_) bytes += BytesOf(r);
-  if (UsesSharedMemory() && bytes >= kSharedFrameBytes) {
+  if (UsesSharedMemory()) {
+    std::size_t bytes = 0;
+    for (const TRect& r : clipped_) bytes += BytesOf(r);
     // Overlapping rectangles (exposures can overlap) may add up to more
     // than the segment holds; their bounding box never does.
     if (bytes > segments_[0].Size) clipped_.assign(1, BoundingBox(clipped_));
@@ -137,7 +133,8 @@ void Presenter::Present(const std::uint8_t* pixels, int stride, const std::vecto
       PresentShared(*segment, pixels, stride, clipped_);
       return;
     }
-    // Both still being read: the pixels travel in the requests instead.
+    // Both still being read: the pixels travel in the requests instead,
+    // which the server copies before it returns to us.
     ++segmentsBusy_;
   }
   for (const TRect& rect : clipped_) PresentByRequests(pixels, stride, rect);
