@@ -12,11 +12,11 @@
 #include "gauge/unit1_description.h"
 #include "ui/application.h"
 #include "ui/controls.h"
-#include "ui/direct_renderer.h"
+#include "ui/render/direct_renderer.h"
 #include "ui/form_base.h"
 #include "ui/form_loader.h"
-#include "ui/form_renderer.h"
-#include "ui/shape_mask.h"
+#include "ui/render/form_renderer.h"
+#include "ui/render/shape_mask.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "measure/clock_rate.h"
-#include "measure/counter_reader.h"
+#include "measure/linux/counter_reader.h"
 #include "measure/system_times.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "ui/app_icon.h"
+#include "ui/render/app_icon.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

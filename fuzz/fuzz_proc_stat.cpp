@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "measure/counter_reader.h"
+#include "measure/linux/counter_reader.h"
 #include "measure/system_times.h"
 
 namespace {

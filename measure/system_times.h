@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "measure/counter_reader.h"
+#include "measure/linux/counter_reader.h"
 
 /// Cumulative processor times since boot, summed over all processors, in the kernel's
 /// unit (USER_HZ ticks on Linux). As on other systems that report

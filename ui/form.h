@@ -7,7 +7,7 @@
 
 #include "ui/form_base.h"
 #include "ui/form_reach.h"
-#include "ui/form_renderer.h"
+#include "ui/render/form_renderer.h"
 
 namespace ui {
 

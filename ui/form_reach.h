@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "ui/pixel_runs.h"
+#include "ui/render/pixel_runs.h"
 #include "ui/types.h"
 
 namespace ui {

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "test_render_fixture.h"
+#include "ui/render/test_render_fixture.h"
 #include "ui/animation.h"
 #include "ui/form_reach.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/menu_painter.h"
+#include "ui/x11/menu_painter.h"
 #include "ui/x11/connection.h"
 #include "ui/x11/desktop.h"
 #include "ui/x11/keyboard.h"

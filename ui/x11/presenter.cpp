@@ -9,7 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "ui/premultiplied.h"
+#include "ui/render/premultiplied.h"
 #include "ui/rect_ops.h"
 #include "ui/x11/connection.h"
 

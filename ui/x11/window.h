@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ui/double_click.h"
-#include "ui/shape_mask.h"
+#include "ui/render/shape_mask.h"
 #include "ui/types.h"
 #include "ui/x11/connection.h"
 #include "ui/x11/desktop.h"

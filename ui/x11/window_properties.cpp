@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/app_icon.h"
+#include "ui/render/app_icon.h"
 #include "ui/x11/connection.h"
 
 namespace ui::x11 {

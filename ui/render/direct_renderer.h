@@ -1,0 +1,36 @@
+#pragma once
+/// The straightforward way to draw a form: clear the areas, then draw every
+/// element that meets them with cairo, clipped to them. FormRenderer gives
+/// the same picture far more cheaply; this one is kept as its yardstick for
+/// tests and benchmarks.
+
+#include <cstdint>
+#include <vector>
+
+#include "ui/render/cairo_handles.h"
+#include "ui/render/canvas.h"
+#include "ui/render/control_painter.h"
+#include "ui/form_base.h"
+#include "ui/render/paint_list.h"
+
+namespace ui {
+
+class DirectRenderer {
+ public:
+  DirectRenderer(int width, int height);
+
+  void Render(TCustomForm& form, const std::vector<TRect>& areas);
+
+  const std::uint8_t* Pixels() const { return cairo_image_surface_get_data(surface_.get()); }
+  int Stride() const { return cairo_image_surface_get_stride(surface_.get()); }
+
+ private:
+  CairoSurface surface_;
+  TCanvas canvas_;
+  ControlPainter painter_;
+  PaintList paints_;
+  std::vector<TItemChange> changes_;
+  std::vector<TRect> removed_;
+};
+
+}  // namespace ui

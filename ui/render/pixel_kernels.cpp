@@ -1,0 +1,107 @@
+#include "ui/render/pixel_kernels.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace ui {
+namespace {
+
+// One pixel of source-over without a branch: an opaque top scales the
+// bottom to 0, a clear one leaves it exactly as it is.
+inline TPixel OverOne(TPixel top, TPixel bottom) {
+  return top + ScalePixel(bottom, 255 - (top >> 24));
+}
+
+inline void NoteCross(TRunChange& change, int first, int last) {
+  if (change.FirstCross < 0) change.FirstCross = first;
+  change.LastCross = last;
+}
+
+inline void Store(TRunChange& change, int i, TPixel value, TPixel* out, std::uint8_t outlineAlpha) {
+  const TPixel old = *out;
+  if (value == old) return;
+  *out = value;
+  if (change.First < 0) change.First = i;
+  change.Last = i;
+  if (((value >> 24) >= outlineAlpha) != ((old >> 24) >= outlineAlpha)) NoteCross(change, i, i);
+}
+
+#if defined(__SSE2__)
+
+// Each channel of `pixels` (two pixels, 16 bits a channel) times the matching
+// 16-bit factor / 255, rounded exactly as ScalePixel does.
+inline __m128i Scale16(__m128i pixels, __m128i factors) {
+  __m128i t = _mm_add_epi16(_mm_mullo_epi16(pixels, factors), _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// 255 - alpha of each of two pixels, spread over their four channels.
+inline __m128i InverseAlpha16(__m128i top16) {
+  __m128i alpha = _mm_shufflelo_epi16(top16, 0xFF);
+  alpha = _mm_shufflehi_epi16(alpha, 0xFF);
+  return _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+}
+
+inline __m128i OverFour(__m128i top, __m128i bottom) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i topLow = _mm_unpacklo_epi8(top, zero);
+  const __m128i topHigh = _mm_unpackhi_epi8(top, zero);
+  const __m128i low = Scale16(_mm_unpacklo_epi8(bottom, zero), InverseAlpha16(topLow));
+  const __m128i high = Scale16(_mm_unpackhi_epi8(bottom, zero), InverseAlpha16(topHigh));
+  return _mm_add_epi8(top, _mm_packus_epi16(low, high));
+}
+
+// Stores four pixels that changed and notes them. Equal pixels are not
+// written: pages of the image that only ever hold clear pixels are then
+// never touched and take no memory.
+// Which of four pixels have an alpha above `below`, one bit each.
+inline int AlphaAbove(__m128i pixels, __m128i below) {
+  return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_srli_epi32(pixels, 24), below)));
+}
+
+inline void StoreFour(TRunChange& change, int i, __m128i value, TPixel* out, __m128i below) {
+  const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(value, old)) == 0xFFFF) return;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), value);
+  if (change.First < 0) change.First = i;
+  change.Last = i + 3;
+  const int crossed = AlphaAbove(value, below) ^ AlphaAbove(old, below);
+  if (crossed != 0) NoteCross(change, i + __builtin_ctz(crossed), i + 31 - __builtin_clz(crossed));
+}
+
+#endif
+
+}  // namespace
+
+TRunChange ComposeOver(const TPixel* over, const TPixel* under, TPixel* out, int count,
+                       std::uint8_t outlineAlpha) {
+  TRunChange change;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i below = _mm_set1_epi32(outlineAlpha - 1);
+  for (; i + 4 <= count; i += 4) {
+    const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(over + i));
+    const __m128i bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
+    StoreFour(change, i, OverFour(top, bottom), out + i, below);
+  }
+#endif
+  for (; i < count; ++i) Store(change, i, OverOne(over[i], under[i]), out + i, outlineAlpha);
+  return change;
+}
+
+TRunChange CopyPixels(const TPixel* source, TPixel* out, int count, std::uint8_t outlineAlpha) {
+  TRunChange change;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i below = _mm_set1_epi32(outlineAlpha - 1);
+  for (; i + 4 <= count; i += 4) {
+    StoreFour(change, i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)), out + i,
+              below);
+  }
+#endif
+  for (; i < count; ++i) Store(change, i, source[i], out + i, outlineAlpha);
+  return change;
+}
+
+}  // namespace ui

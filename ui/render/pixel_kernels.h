@@ -1,0 +1,30 @@
+#pragma once
+/// The inner loops of a frame: writing a run of composed pixels into the
+/// image while noting which of them changed. Four pixels at a time where the
+/// processor offers SSE2, one at a time elsewhere; both give the same bits.
+
+#include <cstdint>
+
+#include "ui/render/premultiplied.h"
+
+namespace ui {
+
+/// What writing a run did, positions counted from the run's start.
+struct TRunChange {
+  /// First and last pixel that changed, -1 when none; to the nearest four pixels.
+  int First = -1;
+  int Last = -1;
+  /// First and last pixel whose alpha crossed the outline's threshold, up
+  /// or down (a window's shape follows the pixels at or above it); -1 when none.
+  int FirstCross = -1;
+  int LastCross = -1;
+};
+
+/// out[i] = over[i] laid over under[i] (source-over), for `count` pixels;
+/// crossings are of `outlineAlpha` (1 to 255).
+TRunChange ComposeOver(const TPixel* over, const TPixel* under, TPixel* out, int count,
+                       std::uint8_t outlineAlpha);
+/// out[i] = source[i], for `count` pixels.
+TRunChange CopyPixels(const TPixel* source, TPixel* out, int count, std::uint8_t outlineAlpha);
+
+}  // namespace ui

@@ -1,0 +1,79 @@
+#include "ui/render/pixel_runs.h"
+
+#include <algorithm>
+
+namespace ui {
+
+void AppendRun(TRunList& list, TRun run) {
+  if (run.Empty()) return;
+  if (!list.empty() && list.back().Right >= run.Left) {
+    list.back().Right = std::max(list.back().Right, run.Right);
+    return;
+  }
+  list.push_back(run);
+}
+
+void AddRun(TRunList& list, TRun run) {
+  if (run.Empty()) return;
+  auto it = std::lower_bound(list.begin(), list.end(), run,
+                             [](const TRun& a, const TRun& b) { return a.Right < b.Left; });
+  // `it` is the first run that ends at or after the new one starts.
+  auto last = it;
+  while (last != list.end() && last->Left <= run.Right) {
+    run.Left = std::min(run.Left, last->Left);
+    run.Right = std::max(run.Right, last->Right);
+    ++last;
+  }
+  it = list.erase(it, last);
+  list.insert(it, run);
+}
+
+void UniteRuns(const TRunList& a, const TRunList& b, TRunList& out) {
+  out = a;
+  for (const TRun& run : b) AddRun(out, run);
+}
+
+void IntersectRuns(const TRunList& a, const TRunList& b, TRunList& out) {
+  out.clear();
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < a.size() && j < b.size()) {
+    const TRun common{std::max(a[i].Left, b[j].Left), std::min(a[i].Right, b[j].Right)};
+    if (!common.Empty()) out.push_back(common);
+    if (a[i].Right < b[j].Right) {
+      ++i;
+    } else {
+      ++j;
+    }
+  }
+}
+
+void SubtractRun(const TRunList& a, TRun hole, TRunList& out) {
+  out.clear();
+  for (const TRun& run : a) {
+    if (hole.Empty() || run.Right <= hole.Left || hole.Right <= run.Left) {
+      out.push_back(run);
+      continue;
+    }
+    if (run.Left < hole.Left) out.push_back({run.Left, hole.Left});
+    if (hole.Right < run.Right) out.push_back({hole.Right, run.Right});
+  }
+}
+
+std::vector<TRect> BandedRectangles(const std::vector<TRunList>& rows) {
+  std::vector<TRect> rectangles;
+  const int height = static_cast<int>(rows.size());
+  int y = 0;
+  while (y < height) {
+    const TRunList& runs = rows[static_cast<std::size_t>(y)];
+    int bandEnd = y + 1;
+    while (bandEnd < height && rows[static_cast<std::size_t>(bandEnd)] == runs) ++bandEnd;
+    for (const TRun& run : runs) {
+      rectangles.push_back({run.Left, y, run.Right - run.Left, bandEnd - y});
+    }
+    y = bandEnd;
+  }
+  return rectangles;
+}
+
+}  // namespace ui
