@@ -1,53 +1,29 @@
 #include "ui/render/app_icon.h"
 
-#include <cairo.h>
-
 #include <algorithm>
-#include <memory>
 #include <stdexcept>
+
+#include "ui/render/canvas.h"
+#include "ui/render/image.h"
 
 namespace ui {
 
 namespace {
 
 // The gauge's own proportions and colours: glow radius 65, ring 60, disc 55.
-constexpr double kGlowRadius = 65;
-constexpr double kRingRadius = 60;
-constexpr double kDiscRadius = 55;
+constexpr float kGlowRadius = 65;
+constexpr float kRingRadius = 60;
+constexpr float kDiscRadius = 55;
 
-void SetSource(cairo_t* cr, std::uint32_t argb) {
-  cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
-                        (argb & 0xFF) / 255.0, (argb >> 24) / 255.0);
-}
-
-void AddStop(cairo_pattern_t* pattern, double offset, std::uint32_t argb) {
-  cairo_pattern_add_color_stop_rgba(pattern, offset, ((argb >> 16) & 0xFF) / 255.0,
-                                    ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
-                                    (argb >> 24) / 255.0);
-}
-
-void DrawGauge(cairo_t* cr, int size) {
-  const double centre = size / 2.0;
-  const double scale = centre / kGlowRadius;
-
-  std::unique_ptr<cairo_pattern_t, decltype(&cairo_pattern_destroy)> glow(
-      cairo_pattern_create_radial(centre, centre, 0, centre, centre, centre),
-      cairo_pattern_destroy);
-  AddStop(glow.get(), 0.0, 0x5DFFFFFF);
-  AddStop(glow.get(), 0.91, 0x5DFFFFFF);
-  AddStop(glow.get(), 1.0, 0xA91DE0FF);
-  cairo_set_source(cr, glow.get());
-  cairo_arc(cr, centre, centre, centre, 0, 2 * 3.14159265358979);
-  cairo_fill(cr);
-
-  SetSource(cr, 0xC7AEAEAE);
-  cairo_set_line_width(cr, std::max(1.0, scale));
-  cairo_arc(cr, centre, centre, kRingRadius * scale, 0, 2 * 3.14159265358979);
-  cairo_stroke(cr);
-
-  SetSource(cr, 0xFF1DE0FF);
-  cairo_arc(cr, centre, centre, kDiscRadius * scale, 0, 2 * 3.14159265358979);
-  cairo_fill(cr);
+void DrawGauge(TCanvas& canvas, int size) {
+  const float centre = static_cast<float>(size) / 2;
+  const float scale = centre / kGlowRadius;
+  // Positions count from the rim in: a thin cyan rim around faint white.
+  canvas.FillRadialCircle({centre, centre, centre},
+                          {{0, 0xA91DE0FF}, {0.09f, 0x5DFFFFFF}, {1, 0x5DFFFFFF}}, 1);
+  canvas.StrokeCircle({centre, centre, kRingRadius * scale}, std::max(1.0f, scale), 0xC7AEAEAE,
+                      1);
+  canvas.FillCircle({centre, centre, kDiscRadius * scale}, 0xFF1DE0FF, 1);
 }
 
 }  // namespace
@@ -55,16 +31,8 @@ void DrawGauge(cairo_t* cr, int size) {
 std::vector<std::uint32_t> DrawAppIcon(int size) {
   if (size <= 0) throw std::invalid_argument("icon size must be positive");
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size, 0);
-  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
-                                          CAIRO_FORMAT_ARGB32, size, size, size * 4),
-      cairo_surface_destroy);
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-    throw std::runtime_error("cannot make the icon's image");
-  }
-  std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
-  DrawGauge(cr.get(), size);
-  cairo_surface_flush(surface.get());
+  TCanvas canvas(TImageView{pixels.data(), size, size, size});
+  DrawGauge(canvas, size);
   return pixels;
 }
 

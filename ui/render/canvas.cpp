@@ -1,109 +1,161 @@
 #include "ui/render/canvas.h"
 
-#include <numbers>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/rect_ops.h"
+#include "ui/render/circle_coverage.h"
+#include "ui/render/radial_glow.h"
 
 namespace ui {
 namespace {
 
-void SetSourceColor(cairo_t* cr, TAlphaColor c, float opacity) {
-  cairo_set_source_rgba(cr, RedOf(c) / 255.0, GreenOf(c) / 255.0, BlueOf(c) / 255.0,
-                        AlphaOf(c) / 255.0 * opacity);
+std::uint32_t CoverageLevel(float coverage) {
+  return static_cast<std::uint32_t>(std::clamp(coverage, 0.0f, 1.0f) * 255 + 0.5f);
 }
 
-void AddStop(cairo_pattern_t* pattern, double offset, TAlphaColor c, float opacity) {
-  cairo_pattern_add_color_stop_rgba(pattern, offset, RedOf(c) / 255.0, GreenOf(c) / 255.0,
-                                    BlueOf(c) / 255.0, AlphaOf(c) / 255.0 * opacity);
+// The pixels a circle can touch, its antialiased rim included.
+TRect CircleBounds(const TCircleShape& circle, float reach) {
+  const float r = circle.Radius + reach;
+  return EnclosingRect(
+      {circle.CenterX - r, circle.CenterY - r, circle.CenterX + r, circle.CenterY + r});
+}
+
+// A straight colour premultiplied with rounding to nearest.
+TPixel PremultipliedColor(const TColorF& c) {
+  auto channel = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
+  const std::uint32_t a = channel(c.A);
+  const std::uint32_t r = channel(c.R * c.A / 255);
+  const std::uint32_t g = channel(c.G * c.A / 255);
+  const std::uint32_t b = channel(c.B * c.A / 255);
+  return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
 }  // namespace
 
-TCanvas::TCanvas(cairo_surface_t* target) : cr_(MakeContext(target)) {
-  // Cairo flattens arcs into lines within this distance; its default of a
-  // tenth of a pixel shows as edge pixels off by a tenth of their coverage.
-  cairo_set_tolerance(cr_.get(), 0.01);
+TAlphaColor WithOpacity(TAlphaColor color, float opacity) {
+  const float alpha = std::clamp(static_cast<float>(AlphaOf(color)) * opacity, 0.0f, 255.0f);
+  return (static_cast<TAlphaColor>(alpha + 0.5f) << 24) | (color & 0x00FFFFFFu);
 }
 
-void TCanvas::AddRects(const std::vector<TRect>& areas) {
-  for (const TRect& r : areas) cairo_rectangle(cr_.get(), r.X, r.Y, r.Width, r.Height);
-}
-
-void TCanvas::ClipTo(const std::vector<TRect>& areas) {
-  cairo_reset_clip(cr_.get());
-  cairo_new_path(cr_.get());
-  AddRects(areas);
-  cairo_clip(cr_.get());
-}
+TCanvas::TCanvas(const TImageView& target) : target_(target) {}
 
 void TCanvas::SetOrigin(int x, int y) {
-  cairo_identity_matrix(cr_.get());
-  cairo_translate(cr_.get(), -x, -y);
+  originX_ = x;
+  originY_ = y;
 }
 
-void TCanvas::ResetClip() { cairo_reset_clip(cr_.get()); }
+void TCanvas::ClipTo(const std::vector<TRect>& areas) { clip_ = areas; }
+
+void TCanvas::ResetClip() { clip_.reset(); }
 
 void TCanvas::Clear(const std::vector<TRect>& areas) {
-  cairo_t* cr = cr_.get();
-  cairo_save(cr);
-  cairo_reset_clip(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-  cairo_new_path(cr);
-  AddRects(areas);
-  cairo_fill(cr);
-  cairo_restore(cr);
+  const TRect image{originX_, originY_, target_.Width, target_.Height};
+  for (const TRect& area : areas) {
+    const TRect r = Intersection(area, image);
+    if (r.IsEmpty()) continue;
+    for (int y = r.Y; y < r.Y + r.Height; ++y) {
+      std::fill_n(&PixelAt(r.X, y), r.Width, TPixel{0});
+    }
+  }
 }
 
-void TCanvas::CircleFilledWith(const TCircleShape& circle, cairo_pattern_t* pattern) {
-  if (circle.Radius <= 0) return;
-  cairo_t* cr = cr_.get();
-  cairo_new_path(cr);
-  cairo_arc(cr, circle.CenterX, circle.CenterY, circle.Radius, 0, 2 * std::numbers::pi);
-  cairo_set_source(cr, pattern);
-  cairo_fill(cr);
+void TCanvas::DrawableRuns(int y, TRun span, TRunList& out) const {
+  out.clear();
+  if (y < originY_ || y >= originY_ + target_.Height) return;
+  span = {std::max(span.Left, originX_), std::min(span.Right, originX_ + target_.Width)};
+  if (span.Empty()) return;
+  if (!clip_) {
+    out.push_back(span);
+    return;
+  }
+  clipRow_.clear();
+  for (const TRect& r : *clip_) {
+    if (y >= r.Y && y < r.Y + r.Height) AddRun(clipRow_, {r.X, r.X + r.Width});
+  }
+  IntersectRuns(clipRow_, TRunList{span}, out);
+}
+
+template <typename Paint>
+void TCanvas::ForEachPixel(const TRect& bounds, Paint&& paint) {
+  TRunList runs;
+  for (int y = bounds.Y; y < bounds.Y + bounds.Height; ++y) {
+    DrawableRuns(y, {bounds.X, bounds.X + bounds.Width}, runs);
+    for (const TRun& run : runs) {
+      TPixel* out = &PixelAt(run.Left, y);
+      for (int x = run.Left; x < run.Right; ++x, ++out) paint(x, y, *out);
+    }
+  }
 }
 
 void TCanvas::FillCircle(const TCircleShape& circle, TAlphaColor color, float opacity) {
-  if (circle.Radius <= 0) return;
-  cairo_t* cr = cr_.get();
-  cairo_new_path(cr);
-  cairo_arc(cr, circle.CenterX, circle.CenterY, circle.Radius, 0, 2 * std::numbers::pi);
-  SetSourceColor(cr, color, opacity);
-  cairo_fill(cr);
-}
-
-void TCanvas::FillRadialCircle(const TCircleShape& circle, const std::vector<TGradientStop>& stops,
-                               float opacity) {
-  if (circle.Radius <= 0 || stops.empty()) return;
-  const CairoPattern pattern = CheckedPattern(cairo_pattern_create_radial(
-      circle.CenterX, circle.CenterY, 0, circle.CenterX, circle.CenterY, circle.Radius));
-  // Cairo counts from the centre out; the gradient's positions count from the rim in.
-  for (auto it = stops.rbegin(); it != stops.rend(); ++it) {
-    AddStop(pattern.get(), 1.0 - it->Position, it->Color, opacity);
-  }
-  CircleFilledWith(circle, pattern.get());
-}
-
-void TCanvas::FillLinearCircle(const TCircleShape& circle, const TRectF& box,
-                               const std::vector<TGradientStop>& stops, float opacity) {
-  if (circle.Radius <= 0 || stops.empty()) return;
-  const CairoPattern pattern =
-      CheckedPattern(cairo_pattern_create_linear(box.Left, box.Top, box.Left, box.Bottom));
-  for (const TGradientStop& stop : stops) {
-    AddStop(pattern.get(), stop.Position, stop.Color, opacity);
-  }
-  CircleFilledWith(circle, pattern.get());
+  if (!(circle.Radius > 0)) return;
+  const TPixel source = Premultiply(WithOpacity(color, opacity));
+  if (source == 0) return;
+  ForEachPixel(CircleBounds(circle, kEdgeReach), [&](int x, int y, TPixel& pixel) {
+    const float coverage = DiscCoverage(static_cast<float>(x) + 0.5f - circle.CenterX,
+                                        static_cast<float>(y) + 0.5f - circle.CenterY,
+                                        circle.Radius);
+    if (coverage > 0) pixel = Over(ScalePixel(source, CoverageLevel(coverage)), pixel);
+  });
 }
 
 void TCanvas::StrokeCircle(const TCircleShape& circle, float thickness, TAlphaColor color,
                            float opacity) {
-  if (circle.Radius <= 0 || !(thickness > 0)) return;
-  cairo_t* cr = cr_.get();
-  cairo_new_path(cr);
-  cairo_arc(cr, circle.CenterX, circle.CenterY, circle.Radius, 0, 2 * std::numbers::pi);
-  cairo_set_line_width(cr, thickness);
-  SetSourceColor(cr, color, opacity);
-  cairo_stroke(cr);
+  if (!(circle.Radius > 0) || !(thickness > 0)) return;
+  const TPixel source = Premultiply(WithOpacity(color, opacity));
+  if (source == 0) return;
+  const float inner = circle.Radius - thickness / 2;
+  const float outer = circle.Radius + thickness / 2;
+  ForEachPixel(CircleBounds(circle, thickness / 2 + kEdgeReach), [&](int x, int y, TPixel& pixel) {
+    const float coverage = BandCoverage(static_cast<float>(x) + 0.5f - circle.CenterX,
+                                        static_cast<float>(y) + 0.5f - circle.CenterY, inner,
+                                        outer);
+    if (coverage > 0) pixel = Over(ScalePixel(source, CoverageLevel(coverage)), pixel);
+  });
 }
 
-void TCanvas::DrawText(const TextLayout& text, const TRectF& box) { text.Draw(cr_.get(), box); }
+void TCanvas::FillRadialCircle(const TCircleShape& circle,
+                               const std::vector<TGradientStop>& stops, float opacity) {
+  if (!(circle.Radius > 0) || stops.empty()) return;
+  RadialGlow glow;
+  glow.Set({circle, stops, opacity});
+  const TRect bounds = CircleBounds(circle, kEdgeReach);
+  TRunList runs;
+  TPixel sampled[RadialGlow::kMaxRun];
+  for (int y = bounds.Y; y < bounds.Y + bounds.Height; ++y) {
+    const TRun reach = glow.CoveredRun(y);
+    DrawableRuns(y, reach, runs);
+    for (const TRun& run : runs) {
+      for (int left = run.Left; left < run.Right; left += RadialGlow::kMaxRun) {
+        const TRun chunk{left, std::min(left + RadialGlow::kMaxRun, run.Right)};
+        glow.SampleRow(y, chunk, sampled);
+        TPixel* out = &PixelAt(chunk.Left, y);
+        for (int k = 0; k < chunk.Right - chunk.Left; ++k) out[k] = Over(sampled[k], out[k]);
+      }
+    }
+  }
+}
+
+void TCanvas::FillLinearCircle(const TCircleShape& circle, const TRectF& box,
+                               const std::vector<TGradientStop>& stops, float opacity) {
+  if (!(circle.Radius > 0) || stops.empty()) return;
+  const float height = box.Height();
+  ForEachPixel(CircleBounds(circle, kEdgeReach), [&](int x, int y, TPixel& pixel) {
+    const float coverage = DiscCoverage(static_cast<float>(x) + 0.5f - circle.CenterX,
+                                        static_cast<float>(y) + 0.5f - circle.CenterY,
+                                        circle.Radius);
+    if (!(coverage > 0)) return;
+    const float position =
+        height > 0 ? (static_cast<float>(y) + 0.5f - box.Top) / height : 0.0f;
+    TColorF color = ColorAt(stops, std::clamp(position, 0.0f, 1.0f));
+    color.A *= opacity;
+    pixel = Over(ScalePixel(PremultipliedColor(color), CoverageLevel(coverage)), pixel);
+  });
+}
+
+void TCanvas::DrawText(const TextLayout& text, const TRectF& box) {
+  text.Draw(target_, originX_, originY_, clip_ ? &*clip_ : nullptr, box);
+}
 
 }  // namespace ui

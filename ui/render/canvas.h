@@ -1,16 +1,16 @@
 #pragma once
-/// Shapes and text drawn with cairo into an image surface: the UI layer's
-/// canvas. Colours are straight TAlphaColor values; the surface holds them
-/// premultiplied. Everything is laid over what is there (source-over) and
-/// antialiased by coverage.
+/// Shapes and text drawn into a premultiplied image: the UI layer's canvas.
+/// Colours are straight TAlphaColor values. Everything is laid over what is
+/// there (source-over) and antialiased by exact coverage; only the glyphs
+/// come from the platform's text engine.
 
-#include <cairo.h>
-
+#include <optional>
 #include <vector>
 
-#include "ui/render/cairo_handles.h"
 #include "ui/render/circle_geometry.h"
 #include "ui/render/gradient_stops.h"
+#include "ui/render/image.h"
+#include "ui/render/pixel_runs.h"
 #include "ui/render/text_layout.h"
 #include "ui/types.h"
 
@@ -18,12 +18,10 @@ namespace ui {
 
 class TCanvas {
  public:
-  /// Draws on `target`, which must outlive the canvas.
-  explicit TCanvas(cairo_surface_t* target);
+  /// Draws on `target`, whose pixels must outlive the canvas.
+  explicit TCanvas(const TImageView& target);
 
-  cairo_t* Context() const { return cr_.get(); }
-
-  /// Makes the point (x, y) of the drawing land on the surface's top-left
+  /// Makes the point (x, y) of the drawing land on the target's top-left
   /// pixel, for drawing into a layer that holds only part of the picture.
   void SetOrigin(int x, int y);
   /// Limits drawing to the union of `areas` until the next call.
@@ -43,11 +41,25 @@ class TCanvas {
   void StrokeCircle(const TCircleShape& circle, float thickness, TAlphaColor color, float opacity);
   void DrawText(const TextLayout& text, const TRectF& box);
 
- private:
-  void AddRects(const std::vector<TRect>& areas);
-  void CircleFilledWith(const TCircleShape& circle, cairo_pattern_t* pattern);
+  /// The runs of row `y` (drawing coordinates) within `span` that drawing may
+  /// touch: inside the target and the clip.
+  void DrawableRuns(int y, TRun span, TRunList& out) const;
+  /// The target pixel under the drawing's point (x, y).
+  TPixel& PixelAt(int x, int y) const { return target_.Row(y - originY_)[x - originX_]; }
 
-  CairoContext cr_;
+ private:
+  /// Calls `paint(x, y, pixel)` for every drawable pixel within `bounds`.
+  template <typename Paint>
+  void ForEachPixel(const TRect& bounds, Paint&& paint);
+
+  TImageView target_;
+  int originX_ = 0;
+  int originY_ = 0;
+  std::optional<std::vector<TRect>> clip_;
+  mutable TRunList clipRow_;
 };
+
+/// The straight colour with its alpha scaled by `opacity`, rounded.
+TAlphaColor WithOpacity(TAlphaColor color, float opacity);
 
 }  // namespace ui

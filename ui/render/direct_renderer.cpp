@@ -3,7 +3,7 @@
 namespace ui {
 
 DirectRenderer::DirectRenderer(int width, int height)
-    : surface_(MakeImageSurface(width, height)), canvas_(surface_.get()) {}
+    : image_(width, height), canvas_(image_.View()) {}
 
 void DirectRenderer::Render(TCustomForm& form, const std::vector<TRect>& areas) {
   if (areas.empty()) return;
@@ -21,7 +21,6 @@ void DirectRenderer::Render(TCustomForm& form, const std::vector<TRect>& areas) 
     }
   }
   canvas_.ResetClip();
-  cairo_surface_flush(surface_.get());
 }
 
 }  // namespace ui

@@ -1,14 +1,14 @@
 #pragma once
 /// The straightforward way to draw a form: clear the areas, then draw every
-/// element that meets them with cairo, clipped to them. FormRenderer gives
+/// element that meets them, clipped to them. FormRenderer gives
 /// the same picture far more cheaply; this one is kept as its yardstick for
 /// tests and benchmarks.
 
 #include <cstdint>
 #include <vector>
 
-#include "ui/render/cairo_handles.h"
 #include "ui/render/canvas.h"
+#include "ui/render/image.h"
 #include "ui/render/control_painter.h"
 #include "ui/form_base.h"
 #include "ui/render/paint_list.h"
@@ -21,11 +21,11 @@ class DirectRenderer {
 
   void Render(TCustomForm& form, const std::vector<TRect>& areas);
 
-  const std::uint8_t* Pixels() const { return cairo_image_surface_get_data(surface_.get()); }
-  int Stride() const { return cairo_image_surface_get_stride(surface_.get()); }
+  const std::uint8_t* Pixels() const { return image_.Bytes(); }
+  int Stride() const { return image_.Stride(); }
 
  private:
-  CairoSurface surface_;
+  TImage image_;
   TCanvas canvas_;
   ControlPainter painter_;
   PaintList paints_;

@@ -4,8 +4,8 @@
 #include <array>
 #include <limits>
 
-#include "ui/render/cairo_handles.h"
 #include "ui/render/changed_rects.h"
+#include "ui/render/image.h"
 #include "ui/render/overlay_layer.h"
 #include "ui/render/paint_list.h"
 #include "ui/render/pixel_kernels.h"
@@ -94,7 +94,7 @@ struct FormRenderer::Impl {
 
   int width_;
   int height_;
-  CairoSurface image_;
+  TImage image_;
   TPixel* pixels_;
   int stride_;
 
@@ -135,10 +135,9 @@ struct FormRenderer::Impl {
 FormRenderer::Impl::Impl(int width, int height, std::uint8_t* pixels)
     : width_(width),
       height_(height),
-      image_(pixels != nullptr ? MakeImageSurfaceFor(pixels, width, height)
-                               : MakeImageSurface(width, height)),
-      pixels_(reinterpret_cast<TPixel*>(cairo_image_surface_get_data(image_.get()))),
-      stride_(cairo_image_surface_get_stride(image_.get()) / 4),
+      image_(width, height, pixels),
+      pixels_(image_.View().Pixels),
+      stride_(image_.View().Stride),
       overlay_(width, height) {}
 
 std::vector<TRect> FormRenderer::Impl::Render(TCustomForm& form, const std::vector<TRect>& areas) {
@@ -174,7 +173,6 @@ std::vector<TRect> FormRenderer::Impl::Render(TCustomForm& form, const std::vect
       bottom = std::max(bottom, r.Y + r.Height);
     }
     ComputeRows(top, bottom, glowChanged);
-    cairo_surface_mark_dirty(image_.get());
   }
 
   stale_ = staleNext.IsEmpty() || Covered(staleNext) ? TRect{} : staleNext;

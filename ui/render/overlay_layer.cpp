@@ -34,24 +34,23 @@ void OverlayLayer::Draw(Element& element, const TPaintItem& item) {
   const TRect& b = item.Bounds;
   if (b.IsEmpty()) {
     element.Bounds = b;
-    element.Surface.reset();
+    element.Surface = TImage();
     return;
   }
-  if (!element.Surface || element.Bounds.Width != b.Width || element.Bounds.Height != b.Height) {
-    element.Surface = MakeImageSurface(b.Width, b.Height);
+  if (element.Surface.Width() != b.Width || element.Surface.Height() != b.Height) {
+    element.Surface = TImage(b.Width, b.Height);
   }
   element.Bounds = b;
-  TCanvas canvas(element.Surface.get());
+  TCanvas canvas(element.Surface.View());
   canvas.Clear({{0, 0, b.Width, b.Height}});
   canvas.SetOrigin(b.X, b.Y);
   painter_.Paint(canvas, item);
-  cairo_surface_flush(element.Surface.get());
 }
 
 void OverlayLayer::FitStorage() {
   TRect box;
   for (const Element& e : elements_) {
-    if (e.Surface) box = Bound(box, e.Bounds);
+    if (e.Surface.Width() > 0) box = Bound(box, e.Bounds);
   }
   box = Intersection(box, {0, 0, width_, height_});
   if (box.IsEmpty()) box = {};
@@ -88,17 +87,15 @@ void OverlayLayer::ComposeArea(const TRect& wanted) {
     }
   }
   for (const Element& e : elements_) {
-    if (!e.Surface) continue;
+    if (e.Surface.Width() == 0) continue;
     const int x0 = std::max(left, e.Bounds.X);
     const int x1 = std::min(right, e.Bounds.X + e.Bounds.Width);
     const int y0 = std::max(top, e.Bounds.Y);
     const int y1 = std::min(bottom, e.Bounds.Y + e.Bounds.Height);
     if (x0 >= x1 || y0 >= y1) continue;
-    const auto* data = cairo_image_surface_get_data(e.Surface.get());
-    const int stride = cairo_image_surface_get_stride(e.Surface.get());
+    const TImageView& view = e.Surface.View();
     for (int y = y0; y < y1; ++y) {
-      const auto* source = reinterpret_cast<const TPixel*>(data + (y - e.Bounds.Y) * stride) +
-                           (x0 - e.Bounds.X);
+      const TPixel* source = view.Row(y - e.Bounds.Y) + (x0 - e.Bounds.X);
       TPixel* target = WritableAt(x0, y);
       for (int i = 0; i < x1 - x0; ++i) target[i] = Over(source[i], target[i]);
     }

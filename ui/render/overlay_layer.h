@@ -6,16 +6,16 @@
 ///
 /// Each element is drawn alone, unclipped, into a small layer of its own and
 /// the layers are laid together by us: a pixel then depends only on what the
-/// elements look like, never on which areas were redrawn around it (cairo
-/// rounds an edge pixel a level apart under different clips).
+/// elements look like, never on which areas were redrawn around it (a text
+/// engine may round an edge pixel a level apart under different clips).
 
 #include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "ui/render/cairo_handles.h"
 #include "ui/render/control_painter.h"
+#include "ui/render/image.h"
 #include "ui/render/paint_list.h"
 #include "ui/render/pixel_runs.h"
 #include "ui/render/premultiplied.h"
@@ -55,7 +55,7 @@ class OverlayLayer {
  private:
   struct Element {
     TRect Bounds;
-    CairoSurface Surface;
+    TImage Surface;
   };
   void Draw(Element& element, const TPaintItem& item);
   void FitStorage();

@@ -1,28 +1,33 @@
 #pragma once
-/// Label text through pango: lines split at CR LF, each aligned in the box,
-/// the block aligned vertically, no wrapping unless asked, an ellipsis where
-/// a line does not fit, and nothing outside the box.
+/// Label text laid out by the platform's text engine: lines split at CR LF,
+/// each aligned in the box, the block aligned vertically, no wrapping unless
+/// asked, an ellipsis where a line does not fit, and nothing outside the box.
+/// Glyphs are grey-scale antialiased: colour fringes would be wrong on a
+/// see-through picture whose background is not known when it is drawn.
 
-#include <cairo.h>
-
-#include <string>
+#include <memory>
 #include <string_view>
+#include <vector>
 
-#include "ui/render/cairo_handles.h"
+#include "ui/render/image.h"
 #include "ui/render/text_style.h"
 #include "ui/types.h"
 
 namespace ui {
 
-/// The fonts and rendering options every layout of one drawing shares.
+/// The fonts and rendering state every layout of one drawing shares.
 class TextEngine {
  public:
   TextEngine();
-  PangoContext* Context() const { return context_.get(); }
+  ~TextEngine();
+  TextEngine(const TextEngine&) = delete;
+  TextEngine& operator=(const TextEngine&) = delete;
+
+  struct Impl;
+  Impl& Platform() const { return *impl_; }
 
  private:
-  PangoFontMapPtr fontMap_;
-  PangoContextPtr context_;
+  std::unique_ptr<Impl> impl_;
 };
 
 /// One label's laid-out text, kept between frames and laid out again only
@@ -30,33 +35,30 @@ class TextEngine {
 class TextLayout {
  public:
   explicit TextLayout(const TextEngine& engine);
+  ~TextLayout();
+  TextLayout(TextLayout&&) noexcept;
+  TextLayout& operator=(TextLayout&&) noexcept;
 
   void Update(std::string_view text, const TTextStyle& style, float boxWidth, float boxHeight);
-  /// Draws the text in `box`, clipped to it, in the style's colour.
-  void Draw(cairo_t* cr, const TRectF& box) const;
+  /// Lays the text in `box` (drawing coordinates; the drawing's point
+  /// (originX, originY) is the target's top-left pixel) over `target`, in the
+  /// style's colour, clipped to the box and to `clip` when given.
+  void Draw(const TImageView& target, int originX, int originY, const std::vector<TRect>* clip,
+            const TRectF& box) const;
 
   int LineCount() const;
   bool Ellipsized() const;
   /// How often the text has been laid out; lets callers see the cache work.
-  int LayoutCount() const { return layoutCount_; }
+  int LayoutCount() const;
+
+  struct Impl;
 
  private:
-  void Relayout();
-
-  PangoLayoutPtr layout_;
-  std::string text_;
-  TTextStyle style_;
-  float boxWidth_ = -1;
-  float boxHeight_ = -1;
-  bool drawable_ = false;
-  int layoutCount_ = 0;
+  std::unique_ptr<Impl> impl_;
 };
 
-/// Pango's font family list for a family name: the name, then the generic
-/// sans-serif face that fontconfig falls back to when the name is missing.
-std::string FamilyWithFallback(std::string_view family);
-
-/// The text as pango should see it: valid UTF-8, CR LF pairs as line breaks.
-std::string NormalisedText(std::string_view text);
+/// Whether the cached shape of a text laid out with `before` serves `after`:
+/// colour and vertical alignment only change drawing.
+bool SameTextShape(const TTextStyle& before, const TTextStyle& after);
 
 }  // namespace ui

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/render/cairo_handles.h"
+#include "ui/x11/cairo_handles.h"
 #include "ui/types.h"
 
 namespace ui {

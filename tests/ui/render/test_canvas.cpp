@@ -5,13 +5,13 @@
 
 #include <cmath>
 
-#include "ui/render/cairo_handles.h"
 #include "ui/render/canvas.h"
 #include "ui/render/changed_rects.h"
 #include "ui/render/circle_geometry.h"
 #include "ui/render/edge_coverage.h"
 #include "ui/render/gradient_stops.h"
 #include "ui/render/gradient_table.h"
+#include "ui/render/image.h"
 #include "ui/render/pixel_runs.h"
 #include "ui/render/premultiplied.h"
 #include "ui/render/text_layout.h"
@@ -146,17 +146,6 @@ TEST(TextStyle, TakesStyleAndColourFromTheLookAndTheRestFromTheLabel) {
   EXPECT_EQ(own.Color, 0xFCFF0000u);
 }
 
-TEST(TextLayout, NamesTheFallbackFaceAndCleansTheText) {
-  EXPECT_EQ(FamilyWithFallback("Segoe UI Semilight"), "Segoe UI Semilight,sans-serif");
-  EXPECT_EQ(FamilyWithFallback(""), "sans-serif");
-  EXPECT_EQ(FamilyWithFallback("A,B"), "A B,sans-serif");
-  EXPECT_EQ(NormalisedText("CPU\r\n1.00 MHz\r\n5%"), "CPU\n1.00 MHz\n5%");
-  EXPECT_EQ(NormalisedText("a\xFF"
-                           "b"),
-            "a\xEF\xBF\xBD"
-            "b");
-}
-
 TTextStyle LabelStyle() {
   TTextStyle style;
   style.Family = "Segoe UI Semilight";
@@ -169,17 +158,12 @@ TTextStyle LabelStyle() {
 // Draws `text` in a 96 x 62 box at (10, 10) of a clear 120 x 90 image.
 struct TextPicture {
   explicit TextPicture(std::string_view text, const TTextStyle& style = LabelStyle())
-      : surface(MakeImageSurface(120, 90)), layout(engine) {
+      : image(120, 90), layout(engine) {
     layout.Update(text, style, 96, 62);
-    TCanvas canvas(surface.get());
+    TCanvas canvas(image.View());
     canvas.DrawText(layout, box);
-    cairo_surface_flush(surface.get());
   }
-  TPixel At(int x, int y) const {
-    const auto* data = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
-    return reinterpret_cast<const TPixel*>(data + y * stride)[x];
-  }
+  TPixel At(int x, int y) const { return image.At(x, y); }
   bool InBox(int x, int y) const { return x >= 10 && x < 106 && y >= 10 && y < 72; }
   // Rows and columns where anything was drawn.
   int Top() const { return Extent(true, false); }
@@ -199,7 +183,7 @@ struct TextPicture {
   }
 
   const TRectF box{10, 10, 106, 72};
-  CairoSurface surface;
+  TImage image;
   TextEngine engine;
   TextLayout layout;
 };

@@ -1,5 +1,6 @@
-// The cheap renderer against two references: the straightforward cairo
-// drawing (same picture within antialiasing noise), and the literal redraw
+// The cheap renderer against two references: the straightforward drawing
+// (clear the areas, draw each element clipped to them; same picture within
+// the text engine's clip noise), and the literal redraw
 // cycle (clear the marked areas, draw everything anew there), which it must
 // match exactly after any sequence of changes.
 
@@ -42,11 +43,11 @@ struct StateCase {
   const char* text;
 };
 
-class RenderAgainstCairo : public testing::TestWithParam<StateCase> {};
+class RenderAgainstDirect : public testing::TestWithParam<StateCase> {};
 
-// Cairo samples edge coverage on 15 sub-rows; exact coverage may differ from
-// it by a few levels on antialiased edges, and nowhere else.
-TEST_P(RenderAgainstCairo, GivesTheSamePictureWithinEdgeNoise) {
+// The overlay draws each element unclipped; glyph edges may round a few
+// levels apart under a clip, and nothing else may differ.
+TEST_P(RenderAgainstDirect, GivesTheSamePictureWithinEdgeNoise) {
   const StateCase c = GetParam();
   testing_support::FakeClock clock;
   ui::TApplication app(clock);
@@ -72,7 +73,7 @@ TEST_P(RenderAgainstCairo, GivesTheSamePictureWithinEdgeNoise) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    States, RenderAgainstCairo,
+    States, RenderAgainstDirect,
     testing::Values(StateCase{130, kDesignOffset, 0xFF1DE0FF, "CPU"},
                     StateCase{230, 0.999f, 0xA9FF1D1D, "CPU\r\n3400.00 MHz\r\n100%"},
                     StateCase{130.37f, 0.1f, 0xA91DFF54, "CPU\r\n812.33 MHz\r\n17%"},

@@ -3,7 +3,10 @@
 // FormRenderer whenever the form paints, so tests can change properties the
 // way the program does and read back the image.
 
+#if __has_include(<cairo.h>)
 #include <cairo.h>
+#define RENDER_TEST_HAS_PNG 1
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -90,11 +93,15 @@ class GaugeForm : public ui::TCustomForm {
 
   /// Writes the image to a PNG, for looking at it.
   void WritePng(const std::string& path) const {
+#if RENDER_TEST_HAS_PNG
     cairo_surface_t* view =
         cairo_image_surface_create_for_data(const_cast<unsigned char*>(renderer_.Pixels()),
                                             CAIRO_FORMAT_ARGB32, 420, 420, renderer_.Stride());
     cairo_surface_write_to_png(view, path.c_str());
     cairo_surface_destroy(view);
+#else
+    (void)path;
+#endif
   }
 
   ui::TLayout* Layout1 = nullptr;

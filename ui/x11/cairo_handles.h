@@ -51,11 +51,10 @@ inline CairoSurface MakeImageSurface(int width, int height) {
   return surface;
 }
 
-/// An ARGB32 image surface over `pixels`, which the caller owns; rows must be
-/// cairo's stride for the width apart.
-inline CairoSurface MakeImageSurfaceFor(std::uint8_t* pixels, int width, int height) {
-  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-  if (stride != width * 4) throw std::runtime_error("unexpected image row length");
+/// An ARGB32 image surface over `pixels`, which the caller owns, `stride`
+/// bytes a row.
+inline CairoSurface MakeImageSurfaceFor(std::uint8_t* pixels, int width, int height, int stride) {
+  if (stride % 4 != 0 || stride < width * 4) throw std::runtime_error("unexpected image row length");
   CairoSurface surface(
       cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride));
   if (const cairo_status_t status = cairo_surface_status(surface.get()); status) {

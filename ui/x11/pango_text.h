@@ -1,0 +1,16 @@
+#pragma once
+/// What the pango text engine asks of a label's settings.
+
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+/// Pango's font family list for a family name: the name, then the generic
+/// sans-serif face that fontconfig falls back to when the name is missing.
+std::string FamilyWithFallback(std::string_view family);
+
+/// The text as pango should see it: valid UTF-8, CR LF pairs as line breaks.
+std::string NormalisedText(std::string_view text);
+
+}  // namespace ui
