@@ -1,7 +1,6 @@
 #include "ui/application.h"
 
 #include <cxxabi.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -57,10 +56,10 @@ void TApplication::HandleMessage() {
 }
 
 void TApplication::ProcessPending() {
-  const std::vector<WatchedSource> sources = sources_;
+  const std::vector<TWatchedSource> sources = sources_;
   // Whatever happens next, the turn after it must look again.
-  for (WatchedSource& watched : sources_) watched.Readable = true;
-  for (const WatchedSource& watched : sources) {
+  for (TWatchedSource& watched : sources_) watched.Readable = true;
+  for (const TWatchedSource& watched : sources) {
     try {
       watched.Source->DispatchPending(watched.Readable);
     } catch (...) {
@@ -100,7 +99,7 @@ void TApplication::DoIdleWork() {
 
 bool TApplication::FlushSources() {
   bool pending = false;
-  for (const WatchedSource& watched : sources_) {
+  for (const TWatchedSource& watched : sources_) {
     pending = watched.Source->FlushAndCheckPending() || pending;
   }
   return pending;
@@ -111,35 +110,19 @@ void TApplication::WaitForEvents(std::optional<std::chrono::nanoseconds> timeout
     waiter_(timeout);
     return;
   }
-  int timeoutMs = -1;
-  if (timeout) {
-    // Round up: waking a little early would only spin once more.
-    timeoutMs = static_cast<int>((timeout->count() + 999'999) / 1'000'000);
-  }
-  std::vector<pollfd> fds;
   // With a timer due within a frame, the sources are not watched: what they
   // bring meanwhile is handled in that timer's turn, at most a frame late,
   // and costs no wakeup of its own. The server's word that it has read a
   // frame's pixels comes in every frame, and would otherwise wake the loop
   // once more each time.
   const bool batchWithTimer = timeout && *timeout <= inputBatchWindow_;
-  if (!batchWithTimer) {
-    for (const WatchedSource& watched : sources_) {
-      fds.push_back({watched.Source->FileDescriptor(), POLLIN, 0});
-    }
-  }
-  if (fds.empty() && timeoutMs < 0) return;                   // nothing could ever wake us
-  if (::poll(fds.data(), fds.size(), timeoutMs) < 0) return;  // a signal: look at everything
-  if (batchWithTimer) return;  // not looked at: the next turn reads them
-  // A wait that ends on a timer found the sockets quiet; reading them anyway
-  // would cost a system call in every animation frame.
-  for (std::size_t i = 0; i < fds.size(); ++i) sources_[i].Readable = fds[i].revents != 0;
+  WaitForEventSources(sources_, timeout, !batchWithTimer);
 }
 
 void TApplication::AddEventSource(IEventSource* source) { sources_.push_back({source}); }
 
 void TApplication::RemoveEventSource(IEventSource* source) {
-  std::erase_if(sources_, [&](const WatchedSource& w) { return w.Source == source; });
+  std::erase_if(sources_, [&](const TWatchedSource& w) { return w.Source == source; });
 }
 
 void TApplication::HandleException(std::exception_ptr error) {

@@ -1,6 +1,6 @@
 #pragma once
-/// The application object: one event loop on one thread over the X
-/// connection and the timers, the forms it owns, and the quit request.
+/// The application object: one event loop on one thread over the window
+/// system's events and the timers, the forms it owns, and the quit request.
 
 #include <chrono>
 #include <exception>
@@ -22,6 +22,8 @@ class TCustomForm;
 class IEventSource {
  public:
   virtual ~IEventSource() = default;
+  /// The descriptor to wait on where the system waits on descriptors; -1
+  /// where the source is the thread's message queue.
   virtual int FileDescriptor() const = 0;
   /// Handles every event that has already arrived, without waiting. When
   /// `readable` is false the loop's last wait found nothing to read on the
@@ -31,6 +33,22 @@ class IEventSource {
   /// the loop must not sleep.
   virtual bool FlushAndCheckPending() = 0;
 };
+
+/// A source as the loop watches it.
+struct TWatchedSource {
+  IEventSource* Source;
+  // Whether its descriptor may hold something to read: true unless the
+  // last wait looked and found nothing.
+  bool Readable = true;
+};
+
+/// Waits until one of `sources` has something to read or `timeout` has
+/// passed (no timeout: until an event), and notes in each whether it found
+/// something. With `watchSources` false only the timeout ends the wait, and
+/// the sources are left to be read in the next turn. The window system's
+/// back end provides it.
+void WaitForEventSources(std::vector<TWatchedSource>& sources,
+                         std::optional<std::chrono::nanoseconds> timeout, bool watchSources);
 
 class TApplication {
  public:
@@ -119,13 +137,7 @@ class TApplication {
   std::vector<std::function<void()>> formRequests_;
   std::vector<std::unique_ptr<TCustomForm>> forms_;
   TCustomForm* mainForm_ = nullptr;
-  struct WatchedSource {
-    IEventSource* Source;
-    // Whether its descriptor may hold something to read: true unless the
-    // last wait looked and found nothing.
-    bool Readable = true;
-  };
-  std::vector<WatchedSource> sources_;
+  std::vector<TWatchedSource> sources_;
   std::vector<std::function<void()>> idleHandlers_;
   Waiter waiter_;
   Reporter reporter_;

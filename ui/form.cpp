@@ -8,30 +8,25 @@
 #include "ui/menus.h"
 #include "ui/placement.h"
 #include "ui/popup_menu.h"
-#include "ui/x11/desktop.h"
-#include "ui/x11/menu_window.h"
-#include "ui/x11/window.h"
 
 namespace ui {
 
 /// Passes what the window reports on to the form.
-class TForm::WindowEvents final : public x11::IWindowClient {
+class TForm::WindowEvents final : public IWindowEvents {
  public:
   explicit WindowEvents(TForm& form) : form_(form) {}
 
-  void WindowPress(TMouseButton button, TShiftState shift, TPointF client,
-                   x11::TScreenPoint) override {
+  void WindowPress(TMouseButton button, TShiftState shift, TPointF client) override {
     form_.Pressed(button, shift, client);
   }
-  void WindowRelease(TMouseButton button, TShiftState shift, TPointF client,
-                     x11::TScreenPoint) override {
+  void WindowRelease(TMouseButton button, TShiftState shift, TPointF client) override {
     form_.Released(button, shift, client);
   }
-  void WindowMotion(TShiftState shift, TPointF client, x11::TScreenPoint screen) override {
-    form_.Moved(shift, client, screen.X, screen.Y);
+  void WindowMotion(TShiftState shift, TPointF client, int screenX, int screenY) override {
+    form_.Moved(shift, client, screenX, screenY);
   }
   void WindowCloseRequest() override { form_.CloseRequest(); }
-  void WindowConnectionLost() override { form_.ConnectionLost(); }
+  void WindowSystemLost() override { form_.ConnectionLost(); }
 
  private:
   TForm& form_;
@@ -42,17 +37,17 @@ TForm::TForm(TApplication& application) : TCustomForm(application) {}
 TForm::~TForm() = default;
 
 void TForm::CreateWindow() {
-  std::shared_ptr<x11::XConnection> connection = x11::XConnection::Acquire(Application());
+  backend_ = MakeWindowBackend(Application());
   TRect bounds{Left, Top, ClientWidth(), ClientHeight()};
   if (Position == TFormPosition::ScreenCenter) {
-    bounds = CentredIn(x11::PrimaryMonitorWorkArea(*connection), ClientWidth(), ClientHeight());
+    bounds = CentredIn(backend_->PrimaryWorkArea(), ClientWidth(), ClientHeight());
   }
-  x11::WindowOptions options;
+  TWindowOptions options;
   options.Bounds = bounds;
   options.Title = Caption;
   options.StayOnTop = FormStyle == TFormStyle::StayOnTop;
   events_ = std::make_unique<WindowEvents>(*this);
-  window_ = std::make_unique<x11::XWindow>(std::move(connection), options, *events_);
+  window_ = backend_->CreateWindow(options, *events_);
   renderer_ = std::make_unique<FormRenderer>(ClientWidth(), ClientHeight());
   Left = bounds.X;
   Top = bounds.Y;
@@ -68,8 +63,7 @@ void TForm::AttachPopupMenus(TFmxObject& object) {
 
 void TForm::RunPopupMenu(TPopupMenu& menu, int screenX, int screenY) {
   if (!window_) return;
-  const x11::TMenuOutcome outcome = x11::RunPopupMenu(x11::XConnection::Acquire(Application()),
-                                                      Application(), menu, screenX, screenY);
+  const TMenuOutcome outcome = backend_->RunPopupMenu(menu, screenX, screenY);
   if (outcome.Chosen != nullptr) DeliverMenuClick(Application().Timers(), *outcome.Chosen);
   if (outcome.OutsidePress && !Application().QuitRequested()) {
     // The press that closed the menu counts as a press on the gauge too, so
@@ -104,7 +98,8 @@ void TForm::PaintAreas(const std::vector<TRect>& areas) {
   // presses wherever they can now be.
   if (window_ && reach_.Refresh(*this)) window_->SetReach(reach_.Pressable(), reach_.Shown());
   if (window_) {
-    window_->Update(renderer_->Pixels(), renderer_->Stride(), changed, renderer_->OutlineChanges());
+    window_->Present(renderer_->Pixels(), renderer_->Stride(), changed,
+                     renderer_->OutlineChanges());
   }
 }
 
@@ -117,7 +112,7 @@ void TForm::StartWindowDrag() {
   // Without the grab a fast pointer leaves the window and the moves stop
   // coming; if it is refused, the press's own implicit grab still carries
   // the drag until the release.
-  window_->GrabPointer();
+  window_->CapturePointer();
 }
 
 TPointF TForm::ClientToScreen(TPointF point) const {
@@ -149,7 +144,7 @@ void TForm::Moved(TShiftState shift, TPointF client, int screenX, int screenY) {
 void TForm::Released(TMouseButton button, TShiftState shift, TPointF client) {
   if (dragging_) {
     dragging_ = false;
-    window_->UngrabPointer();
+    window_->ReleasePointer();
   }
   MouseUp(button, shift, client);
 }

@@ -1,6 +1,7 @@
 #pragma once
-/// A form shown in its own top-level X window: placed once when first shown,
-/// repainted from its renderer's image, dragged by the pointer on request.
+/// A form shown in its own top-level window of the window system's back end:
+/// placed once when first shown, repainted from its renderer's image, dragged
+/// by the pointer on request.
 
 #include <memory>
 #include <vector>
@@ -8,12 +9,10 @@
 #include "ui/form_base.h"
 #include "ui/form_reach.h"
 #include "ui/render/form_renderer.h"
+#include "ui/window_backend.h"
 
 namespace ui {
 
-namespace x11 {
-class XWindow;
-}
 class TPopupMenu;
 
 class TForm : public TCustomForm {
@@ -28,9 +27,8 @@ class TForm : public TCustomForm {
   void StartWindowDrag();
   bool Dragging() const { return dragging_; }
 
-  /// The window on screen once shown, else nullptr; popups and menu
-  /// placement reach the desktop through it.
-  x11::XWindow* Window() const { return window_.get(); }
+  /// The window on screen once shown, else nullptr.
+  IBackendWindow* Window() const { return window_.get(); }
 
   TPointF ClientToScreen(TPointF point) const override;
   std::optional<TPointF> PointerPosition() const override;
@@ -51,7 +49,8 @@ class TForm : public TCustomForm {
   void ConnectionLost();
 
   std::unique_ptr<WindowEvents> events_;
-  std::unique_ptr<x11::XWindow> window_;
+  std::unique_ptr<IWindowBackend> backend_;
+  std::unique_ptr<IBackendWindow> window_;
   // After the window: the renderer may draw into memory the window owns.
   std::unique_ptr<FormRenderer> renderer_;
   FormReach reach_;

@@ -9,23 +9,11 @@
 #include "ui/menus.h"
 #include "ui/popup_menu.h"
 #include "ui/types.h"
+#include "ui/window_backend.h"
 
 namespace ui::x11 {
 
 class XConnection;
-
-/// A press that closed the menu from outside it, to be handed on.
-struct TOutsidePress {
-  TMouseButton Button = TMouseButton::mbLeft;
-  TShiftState Shift;
-  int ScreenX = 0;
-  int ScreenY = 0;
-};
-
-struct TMenuOutcome {
-  TMenuItem* Chosen = nullptr;
-  std::optional<TOutsidePress> OutsidePress;
-};
 
 /// Opens `menu` with its corner at a screen point (kept inside the work area
 /// under it) and runs the application's loop until a choice, a dismissal or

@@ -1,0 +1,104 @@
+#pragma once
+/// The narrow interface between a form and the window system it runs on: a
+/// window that shows the form's picture and reports input, the work area it
+/// is placed on, and the context menu. Each window system implements it once
+/// (ui/x11, ui/win32); nothing else of ours sees the window system.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/menus.h"
+#include "ui/render/pixel_runs.h"
+#include "ui/types.h"
+
+namespace ui {
+
+class TApplication;
+
+/// What a window reports, in its client coordinates and the screen's.
+class IWindowEvents {
+ public:
+  virtual ~IWindowEvents() = default;
+  virtual void WindowPress(TMouseButton button, TShiftState shift, TPointF client) = 0;
+  virtual void WindowRelease(TMouseButton button, TShiftState shift, TPointF client) = 0;
+  virtual void WindowMotion(TShiftState shift, TPointF client, int screenX, int screenY) = 0;
+  /// The window system or the taskbar asks the window to close.
+  virtual void WindowCloseRequest() = 0;
+  /// The window system went away; the window is gone with it.
+  virtual void WindowSystemLost() = 0;
+};
+
+struct TWindowOptions {
+  TRect Bounds;
+  std::string Title;
+  bool StayOnTop = false;
+};
+
+/// A top-level window showing a premultiplied ARGB32 picture with per-pixel alpha.
+class IBackendWindow {
+ public:
+  virtual ~IBackendWindow() = default;
+
+  /// Where the window is on the screen, as last placed or reported.
+  virtual TRect Bounds() const = 0;
+  /// The alpha from which a pixel takes input. Where the window system
+  /// decides by alpha itself this is 1 and no input region is kept.
+  virtual std::uint8_t OutlineAlpha() const = 0;
+  /// Where the controls can take presses and where they can show anything,
+  /// as runs per row, for a window system that keeps an input region (X11
+  /// with a compositor); one that decides by alpha itself ignores it.
+  virtual void SetReach(const std::vector<TRunList>& pressable,
+                        const std::vector<TRunList>& shown) = 0;
+  /// Shows the changed rectangles of the picture (the window's size,
+  /// `stride` bytes a row), which must stay valid until the next call.
+  /// `outlineChanged` holds every pixel that crossed OutlineAlpha(): only
+  /// there can the input region have changed.
+  virtual void Present(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed,
+                       const std::vector<TRect>& outlineChanged) = 0;
+  /// Shows the window in its band and activates it.
+  virtual void Show() = 0;
+  virtual void Move(int left, int top) = 0;
+  /// The pointer's present position in client coordinates, when known.
+  virtual std::optional<TPointF> PointerInWindow() const = 0;
+  /// Sends every pointer event to this window until ReleasePointer; false when refused.
+  virtual bool CapturePointer() = 0;
+  virtual void ReleasePointer() = 0;
+};
+
+/// A press that closed the menu from outside it, to be handed on.
+struct TOutsidePress {
+  TMouseButton Button = TMouseButton::mbLeft;
+  TShiftState Shift;
+  int ScreenX = 0;
+  int ScreenY = 0;
+};
+
+struct TMenuOutcome {
+  TMenuItem* Chosen = nullptr;
+  std::optional<TOutsidePress> OutsidePress;
+};
+
+/// One window system, for one application.
+class IWindowBackend {
+ public:
+  virtual ~IWindowBackend() = default;
+  /// The primary monitor's area less the desktop's docked bars.
+  virtual TRect PrimaryWorkArea() = 0;
+  /// Creates a window, not yet shown. Throws std::runtime_error when the
+  /// window system refuses it.
+  virtual std::unique_ptr<IBackendWindow> CreateWindow(const TWindowOptions& options,
+                                                       IWindowEvents& events) = 0;
+  /// Opens `menu` with its corner at a screen point (kept inside the work
+  /// area under it) and runs the application's loop until a choice, a
+  /// dismissal or the quit request ends it. Timers keep firing meanwhile.
+  virtual TMenuOutcome RunPopupMenu(TPopupMenu& menu, int screenX, int screenY) = 0;
+};
+
+/// The window system this program was built for. Throws std::runtime_error
+/// when it cannot be reached (no display).
+std::unique_ptr<IWindowBackend> MakeWindowBackend(TApplication& application);
+
+}  // namespace ui
