@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
-#include "measure/clock_rate.h"
+#include "measure/linux/clock_rate_linux.h"
 #include "measure/linux/counter_reader.h"
-#include "measure/system_times.h"
+#include "measure/linux/proc_stat.h"
 
 namespace {
 

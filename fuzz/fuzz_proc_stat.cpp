@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "measure/linux/counter_reader.h"
-#include "measure/system_times.h"
+#include "measure/linux/proc_stat.h"
 
 namespace {
 

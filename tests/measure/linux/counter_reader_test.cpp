@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "measure/system_times.h"
+#include "measure/linux/proc_stat.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "measure/clock_rate.h"
+#include "measure/linux/clock_rate_linux.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
