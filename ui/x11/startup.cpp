@@ -1,0 +1,29 @@
+// Start-up on Linux: one malloc arena, the locale's number format, and
+// start-up errors reported on stderr.
+
+#include <malloc.h>
+
+#include <clocale>
+#include <cstdio>
+
+#include "ui/format_settings.h"
+#include "ui/startup.h"
+
+namespace ui {
+
+void InitializePlatform() {
+  // Pango's font map starts short-lived threads to load the font
+  // configuration; each would get a malloc arena of its own that outlives
+  // it, holding a few hundred KiB in a program that otherwise has one thread.
+  mallopt(M_ARENA_MAX, 1);
+  // Numbers are shown with the decimal separator of the user's locale.
+  std::setlocale(LC_ALL, "");
+  FormatSettings = FormatSettingsFromLocale();
+}
+
+void ShowStartupError(const ErrorDescription& error) {
+  std::fprintf(stderr, "Application Error\n\nException %s in cpu-gauge: %s\n", error.Kind.c_str(),
+               error.Message.c_str());
+}
+
+}  // namespace ui
