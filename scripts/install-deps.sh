@@ -11,7 +11,14 @@ packages=(
   libxcb-ewmh-dev libxcb-icccm4-dev libxcb-xfixes0-dev
   libcairo2-dev libpango1.0-dev fonts-dejavu-core
 )
+# The Windows cross build: the compiler, GoogleTest's sources for its tests,
+# and Wine with the fonts Windows programs expect to run them.
+windows=(g++-mingw-w64-x86-64-posix googletest wine64 wine fonts-wine)
+if [[ "${1:-}" == "--windows" ]]; then
+  packages=(cmake ninja-build "${windows[@]}")
+fi
 if [[ "${1:-}" == "--test" ]]; then
+  packages+=("${windows[@]}")
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-dev

@@ -47,7 +47,7 @@ void TForm::CreateWindow() {
   options.Title = Caption;
   options.StayOnTop = FormStyle == TFormStyle::StayOnTop;
   events_ = std::make_unique<WindowEvents>(*this);
-  window_ = backend_->CreateWindow(options, *events_);
+  window_ = backend_->MakeWindow(options, *events_);
   renderer_ = std::make_unique<FormRenderer>(ClientWidth(), ClientHeight());
   Left = bounds.X;
   Top = bounds.Y;

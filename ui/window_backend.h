@@ -35,6 +35,8 @@ struct TWindowOptions {
   TRect Bounds;
   std::string Title;
   bool StayOnTop = false;
+  /// A popup (a menu): no taskbar entry, never activated, not managed.
+  bool Popup = false;
 };
 
 /// A top-level window showing a premultiplied ARGB32 picture with per-pixel alpha.
@@ -89,7 +91,7 @@ class IWindowBackend {
   virtual TRect PrimaryWorkArea() = 0;
   /// Creates a window, not yet shown. Throws std::runtime_error when the
   /// window system refuses it.
-  virtual std::unique_ptr<IBackendWindow> CreateWindow(const TWindowOptions& options,
+  virtual std::unique_ptr<IBackendWindow> MakeWindow(const TWindowOptions& options,
                                                        IWindowEvents& events) = 0;
   /// Opens `menu` with its corner at a screen point (kept inside the work
   /// area under it) and runs the application's loop until a choice, a

@@ -88,6 +88,11 @@ void TCanvas::ForEachPixel(const TRect& bounds, Paint&& paint) {
   }
 }
 
+void TCanvas::FillRect(const TRect& rect, TAlphaColor color) {
+  const TPixel source = Premultiply(color);
+  ForEachPixel(rect, [&](int, int, TPixel& pixel) { pixel = Over(source, pixel); });
+}
+
 void TCanvas::FillCircle(const TCircleShape& circle, TAlphaColor color, float opacity) {
   if (!(circle.Radius > 0)) return;
   const TPixel source = Premultiply(WithOpacity(color, opacity));
@@ -154,7 +159,7 @@ void TCanvas::FillLinearCircle(const TCircleShape& circle, const TRectF& box,
   });
 }
 
-void TCanvas::DrawText(const TextLayout& text, const TRectF& box) {
+void TCanvas::DrawTextIn(const TextLayout& text, const TRectF& box) {
   text.Draw(target_, originX_, originY_, clip_ ? &*clip_ : nullptr, box);
 }
 

@@ -30,6 +30,8 @@ class TCanvas {
   /// Sets every pixel of `areas` to all four channels 0, whatever the clip.
   void Clear(const std::vector<TRect>& areas);
 
+  /// Fills a whole-pixel rectangle.
+  void FillRect(const TRect& rect, TAlphaColor color);
   void FillCircle(const TCircleShape& circle, TAlphaColor color, float opacity);
   /// Fills with a radial gradient: position 0 on the rim, 1 at the centre.
   void FillRadialCircle(const TCircleShape& circle, const std::vector<TGradientStop>& stops,
@@ -39,7 +41,7 @@ class TCanvas {
                         const std::vector<TGradientStop>& stops, float opacity);
   /// An outline band `thickness` wide centred on the circle's edge.
   void StrokeCircle(const TCircleShape& circle, float thickness, TAlphaColor color, float opacity);
-  void DrawText(const TextLayout& text, const TRectF& box);
+  void DrawTextIn(const TextLayout& text, const TRectF& box);
 
   /// The runs of row `y` (drawing coordinates) within `span` that drawing may
   /// touch: inside the target and the clip.

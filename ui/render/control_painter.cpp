@@ -37,7 +37,7 @@ void ControlPainter::PaintText(TCanvas& canvas, const TControl* control, const T
   auto it = texts_.find(control);
   if (it == texts_.end()) it = texts_.emplace(control, TextLayout(engine_)).first;
   it->second.Update(look.Text, look.Style, look.Box.Width(), look.Box.Height());
-  canvas.DrawText(it->second, look.Box);
+  canvas.DrawTextIn(it->second, look.Box);
 }
 
 void ControlPainter::Forget(const std::vector<TPaintItem>& items) {

@@ -57,6 +57,9 @@ class TextLayout {
   std::unique_ptr<Impl> impl_;
 };
 
+/// Where a block of `size` starts in a room of `room` aligned as asked.
+float AlignedStart(TTextAlign align, float room, float size);
+
 /// Whether the cached shape of a text laid out with `before` serves `after`:
 /// colour and vertical alignment only change drawing.
 bool SameTextShape(const TTextStyle& before, const TTextStyle& after);

@@ -43,6 +43,7 @@ class X11BackendWindow final : public IBackendWindow, private IWindowClient {
     x.Bounds = options.Bounds;
     x.Title = options.Title;
     x.StayOnTop = options.StayOnTop;
+    x.Popup = options.Popup;
     return x;
   }
 
@@ -71,7 +72,7 @@ class X11Backend final : public IWindowBackend {
 
   TRect PrimaryWorkArea() override { return PrimaryMonitorWorkArea(*connection_); }
 
-  std::unique_ptr<IBackendWindow> CreateWindow(const TWindowOptions& options,
+  std::unique_ptr<IBackendWindow> MakeWindow(const TWindowOptions& options,
                                                IWindowEvents& events) override {
     return std::make_unique<X11BackendWindow>(connection_, options, events);
   }

@@ -40,19 +40,6 @@ PangoAlignment PangoAlign(TTextAlign align) {
   return PANGO_ALIGN_CENTER;
 }
 
-// Where a block of `size` starts in a box of `room` aligned as asked.
-float AlignedStart(TTextAlign align, float room, float size) {
-  switch (align) {
-    case TTextAlign::Leading:
-      return 0;
-    case TTextAlign::Trailing:
-      return room - size;
-    case TTextAlign::Center:
-      break;
-  }
-  return (room - size) / 2;
-}
-
 bool UsesBoxWidth(const TTextStyle& style) {
   return style.WordWrap || style.Trimming != TTextTrimming::None;
 }

@@ -161,7 +161,7 @@ struct TextPicture {
       : image(120, 90), layout(engine) {
     layout.Update(text, style, 96, 62);
     TCanvas canvas(image.View());
-    canvas.DrawText(layout, box);
+    canvas.DrawTextIn(layout, box);
   }
   TPixel At(int x, int y) const { return image.At(x, y); }
   bool InBox(int x, int y) const { return x >= 10 && x < 106 && y >= 10 && y < 72; }
@@ -225,8 +225,13 @@ TEST(TextLayout, CutsAnOverlongLineWithAnEllipsisInsideTheBox) {
 
 TEST(TextLayout, ATooTallTextIsCutAtTheBoxEdge) {
   const TextPicture picture("|\r\n|\r\n|\r\n|\r\n|\r\n|\r\n|\r\n|");
-  EXPECT_EQ(picture.Top(), 10);
-  EXPECT_EQ(picture.Bottom(), 71);
+  // Lines run on past both edges and are cut there. Whether the very edge row
+  // falls inside a bar or in the gap between two depends on the font's bar and
+  // line height, so the ink must reach to within a pixel of each edge.
+  EXPECT_GE(picture.Top(), 10);
+  EXPECT_LE(picture.Top(), 11);
+  EXPECT_LE(picture.Bottom(), 71);
+  EXPECT_GE(picture.Bottom(), 70);
 }
 
 TEST(TextLayout, FallsBackToSansSerifForAMissingFamily) {

@@ -1,0 +1,55 @@
+// The Windows side of the window interface: layered windows, the primary
+// monitor's work area, and the system's context menu.
+
+#include <windows.h>
+
+#include <memory>
+
+#include "ui/window_backend.h"
+#include "ui/win32/layered_window.h"
+#include "ui/win32/message_source.h"
+#include "ui/win32/menu_window.h"
+#include "ui/win32/win_handles.h"
+
+namespace ui {
+namespace win32 {
+namespace {
+
+class Win32Backend final : public IWindowBackend {
+ public:
+  explicit Win32Backend(TApplication& application)
+      : application_(application), messages_(application) {}
+
+  TRect PrimaryWorkArea() override {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    const HMONITOR primary = ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    if (!::GetMonitorInfoW(primary, &info)) {
+      return {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    }
+    const RECT& r = info.rcWork;
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+  }
+
+  std::unique_ptr<IBackendWindow> MakeWindow(const TWindowOptions& options,
+                                               IWindowEvents& events) override {
+    return std::make_unique<LayeredWindow>(application_, options, events);
+  }
+
+  TMenuOutcome RunPopupMenu(TPopupMenu& menu, int screenX, int screenY) override {
+    return RunMenuWindow(application_, menu, screenX, screenY);
+  }
+
+ private:
+  TApplication& application_;
+  MessageSource messages_;
+};
+
+}  // namespace
+}  // namespace win32
+
+std::unique_ptr<IWindowBackend> MakeWindowBackend(TApplication& application) {
+  return std::make_unique<win32::Win32Backend>(application);
+}
+
+}  // namespace ui

@@ -1,0 +1,234 @@
+#include "ui/win32/layered_window.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "ui/application.h"
+#include "ui/rect_ops.h"
+
+namespace ui::win32 {
+namespace {
+
+TShiftState ShiftOf(WPARAM wParam, bool doubleClick) {
+  TShiftState shift;
+  shift.ssDouble = doubleClick;
+  shift.ssShift = (wParam & MK_SHIFT) != 0;
+  shift.ssCtrl = (wParam & MK_CONTROL) != 0;
+  shift.ssAlt = ::GetKeyState(VK_MENU) < 0;
+  return shift;
+}
+
+TPointF ClientPointOf(LPARAM lParam) {
+  return {static_cast<float>(GET_X_LPARAM(lParam)), static_cast<float>(GET_Y_LPARAM(lParam))};
+}
+
+}  // namespace
+
+const wchar_t* GaugeWindowClass() {
+  static const wchar_t* name = [] {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    // Double clicks arrive as such, so the second press carries ssDouble.
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = ::DefWindowProcW;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.hIcon = ::LoadIconW(windowClass.hInstance, L"MAINICON");
+    windowClass.hIconSm = static_cast<HICON>(
+        ::LoadImageW(windowClass.hInstance, L"MAINICON", IMAGE_ICON,
+                     ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0));
+    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = L"CpuGaugeForm";
+    if (::RegisterClassExW(&windowClass) == 0) throw LastError("cannot register the window class");
+    return windowClass.lpszClassName;
+  }();
+  return name;
+}
+
+LayeredWindow::LayeredWindow(TApplication& application, const TWindowOptions& options,
+                             IWindowEvents& events)
+    : application_(application), events_(events), bounds_(options.Bounds) {
+  // The window carries the program's one taskbar entry itself (WS_EX_APPWINDOW):
+  // under Wine an owned window would be left off the taskbar and an
+  // invisible owner could show as a second entry.
+  DWORD exStyle = WS_EX_LAYERED | WS_EX_APPWINDOW;
+  // A popup is never activated, so the gauge keeps the focus under its menu.
+  if (options.Popup) exStyle = WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+  if (options.StayOnTop) exStyle |= WS_EX_TOPMOST;
+  popup_ = options.Popup;
+  HWND handle = ::CreateWindowExW(exStyle, GaugeWindowClass(), Widened(options.Title).c_str(),
+                                  options.Popup ? WS_POPUP : WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX,
+                                  bounds_.X, bounds_.Y,
+                                  bounds_.Width, bounds_.Height, nullptr, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+  if (handle == nullptr) throw LastError("cannot create the window");
+  window_.reset(handle);
+  ::SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  ::SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LayeredWindow::Procedure));
+
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = bounds_.Width;
+  info.bmiHeader.biHeight = -bounds_.Height;  // rows from the top, as the renderer writes them
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  surfaceDc_.reset(::CreateCompatibleDC(nullptr));
+  if (!surfaceDc_) throw LastError("cannot make a drawing context");
+  void* bits = nullptr;
+  surface_.reset(::CreateDIBSection(surfaceDc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!surface_ || bits == nullptr) throw LastError("cannot make the window's image");
+  bits_ = static_cast<std::uint8_t*>(bits);
+  std::fill_n(bits_, static_cast<std::size_t>(bounds_.Width) * bounds_.Height * 4, 0);
+  previousBitmap_ = ::SelectObject(surfaceDc_.get(), surface_.get());
+}
+
+LayeredWindow::~LayeredWindow() {
+  if (window_) ::SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+  if (surfaceDc_) ::SelectObject(surfaceDc_.get(), previousBitmap_);
+}
+
+void LayeredWindow::CopyIntoSurface(const std::uint8_t* pixels, int stride,
+                                    const std::vector<TRect>& changed) {
+  const TRect whole{0, 0, bounds_.Width, bounds_.Height};
+  const int surfaceStride = bounds_.Width * 4;
+  for (const TRect& area : changed) {
+    const TRect r = Intersection(area, whole);
+    for (int y = r.Y; y < r.Y + r.Height; ++y) {
+      std::copy_n(pixels + static_cast<std::ptrdiff_t>(y) * stride + r.X * 4, r.Width * 4,
+                  bits_ + static_cast<std::ptrdiff_t>(y) * surfaceStride + r.X * 4);
+    }
+  }
+}
+
+void LayeredWindow::Present(const std::uint8_t* pixels, int stride,
+                            const std::vector<TRect>& changed, const std::vector<TRect>&) {
+  if (changed.empty() && presented_) return;
+  CopyIntoSurface(pixels, stride, changed);
+  ::GdiFlush();
+  TRect dirty;
+  for (const TRect& r : changed) dirty = Bound(dirty, r);
+  POINT source{0, 0};
+  SIZE size{bounds_.Width, bounds_.Height};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  RECT dirtyRect{dirty.X, dirty.Y, dirty.X + dirty.Width, dirty.Y + dirty.Height};
+  UPDATELAYEREDWINDOWINFO update{};
+  update.cbSize = sizeof(update);
+  update.psize = &size;
+  update.hdcSrc = surfaceDc_.get();
+  update.pptSrc = &source;
+  update.pblend = &blend;
+  update.dwFlags = ULW_ALPHA;
+  // Only the changed part is sent, once the window holds a whole picture.
+  update.prcDirty = presented_ && !dirty.IsEmpty() ? &dirtyRect : nullptr;
+  if (!::UpdateLayeredWindowIndirect(window_.get(), &update)) {
+    throw LastError("cannot show the window's picture");
+  }
+  presented_ = true;
+}
+
+void LayeredWindow::Show() {
+  if (popup_) {
+    ::ShowWindow(window_.get(), SW_SHOWNOACTIVATE);
+    return;
+  }
+  ::ShowWindow(window_.get(), SW_SHOWNORMAL);
+  ::SetForegroundWindow(window_.get());
+}
+
+void LayeredWindow::Move(int left, int top) {
+  bounds_.X = left;
+  bounds_.Y = top;
+  ::SetWindowPos(window_.get(), nullptr, left, top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::optional<TPointF> LayeredWindow::PointerInWindow() const {
+  POINT p;
+  if (!::GetCursorPos(&p)) return std::nullopt;
+  return TPointF{static_cast<float>(p.x - bounds_.X), static_cast<float>(p.y - bounds_.Y)};
+}
+
+bool LayeredWindow::CapturePointer() {
+  ::SetCapture(window_.get());
+  return ::GetCapture() == window_.get();
+}
+
+void LayeredWindow::ReleasePointer() {
+  if (::GetCapture() == window_.get()) ::ReleaseCapture();
+}
+
+LRESULT CALLBACK LayeredWindow::Procedure(HWND window, UINT message, WPARAM wParam,
+                                          LPARAM lParam) {
+  auto* self = reinterpret_cast<LayeredWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
+  // An error must not unwind through Windows' own frames: it is reported
+  // and the loop goes on.
+  try {
+    return self->Handle(message, wParam, lParam);
+  } catch (...) {
+    self->application_.HandleException(std::current_exception());
+    return 0;
+  }
+}
+
+LRESULT LayeredWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (HandlePointer(message, wParam, lParam)) return 0;
+  switch (message) {
+    case WM_CLOSE:
+      // Closing is the form's decision; the window stays until it is destroyed.
+      events_.WindowCloseRequest();
+      return 0;
+    case WM_WINDOWPOSCHANGED: {
+      const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+      if ((position->flags & SWP_NOMOVE) == 0) {
+        bounds_.X = position->x;
+        bounds_.Y = position->y;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return ::DefWindowProcW(window_.get(), message, wParam, lParam);
+}
+
+bool LayeredWindow::HandlePointer(UINT message, WPARAM wParam, LPARAM lParam) {
+  const TPointF client = ClientPointOf(lParam);
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      events_.WindowPress(TMouseButton::mbLeft, ShiftOf(wParam, message == WM_LBUTTONDBLCLK),
+                          client);
+      return true;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      events_.WindowPress(TMouseButton::mbRight, ShiftOf(wParam, message == WM_RBUTTONDBLCLK),
+                          client);
+      return true;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      events_.WindowPress(TMouseButton::mbMiddle, ShiftOf(wParam, message == WM_MBUTTONDBLCLK),
+                          client);
+      return true;
+    case WM_LBUTTONUP:
+      events_.WindowRelease(TMouseButton::mbLeft, ShiftOf(wParam, false), client);
+      return true;
+    case WM_RBUTTONUP:
+      events_.WindowRelease(TMouseButton::mbRight, ShiftOf(wParam, false), client);
+      return true;
+    case WM_MBUTTONUP:
+      events_.WindowRelease(TMouseButton::mbMiddle, ShiftOf(wParam, false), client);
+      return true;
+    case WM_MOUSEMOVE: {
+      POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ::ClientToScreen(window_.get(), &screen);
+      events_.WindowMotion(ShiftOf(wParam, false), client, screen.x, screen.y);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace ui::win32

@@ -1,0 +1,63 @@
+#pragma once
+/// The gauge's window on Windows: a layered, borderless popup that shows a
+/// premultiplied 32-bit DIB section through UpdateLayeredWindow. Windows
+/// itself sends presses on pixels of alpha 0 to the window beneath, so no
+/// input region is kept.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "ui/window_backend.h"
+#include "ui/win32/win_handles.h"
+
+namespace ui {
+class TApplication;
+}
+
+namespace ui::win32 {
+
+class LayeredWindow final : public IBackendWindow {
+ public:
+  /// Creates the window, hidden. Throws std::runtime_error when Windows refuses.
+  LayeredWindow(TApplication& application, const TWindowOptions& options, IWindowEvents& events);
+  ~LayeredWindow() override;
+  LayeredWindow(const LayeredWindow&) = delete;
+  LayeredWindow& operator=(const LayeredWindow&) = delete;
+
+  HWND Handle() const { return window_.get(); }
+
+  TRect Bounds() const override { return bounds_; }
+  std::uint8_t OutlineAlpha() const override { return 1; }
+  void SetReach(const std::vector<TRunList>&, const std::vector<TRunList>&) override {}
+  void Present(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed,
+               const std::vector<TRect>& outlineChanged) override;
+  void Show() override;
+  void Move(int left, int top) override;
+  std::optional<TPointF> PointerInWindow() const override;
+  bool CapturePointer() override;
+  void ReleasePointer() override;
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  bool HandlePointer(UINT message, WPARAM wParam, LPARAM lParam);
+  void CopyIntoSurface(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed);
+
+  TApplication& application_;
+  IWindowEvents& events_;
+  TRect bounds_;
+  WindowHandle window_;
+  DcHandle surfaceDc_;
+  BitmapHandle surface_;
+  HGDIOBJ previousBitmap_ = nullptr;
+  std::uint8_t* bits_ = nullptr;
+  bool presented_ = false;
+  bool popup_ = false;
+};
+
+/// The name of the window class every window of the program uses, registered once.
+const wchar_t* GaugeWindowClass();
+
+}  // namespace ui::win32

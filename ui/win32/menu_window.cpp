@@ -1,0 +1,150 @@
+#include "ui/win32/menu_window.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "ui/popup_menu.h"
+#include "ui/render/canvas.h"
+#include "ui/render/image.h"
+#include "ui/render/text_layout.h"
+#include "ui/win32/layered_window.h"
+
+namespace ui::win32 {
+namespace {
+
+constexpr int kPadding = 4;  // between the card's edge and the rows
+constexpr int kRowHeight = 28;
+constexpr int kTextInset = 16;  // the label's distance from the row's left edge
+constexpr int kWidth = 132;
+constexpr TAlphaColor kCard = 0xFFF9F9F9;
+constexpr TAlphaColor kBorder = 0xFFCCCCCC;
+constexpr TAlphaColor kHighlight = 0xFFDDEEFF;
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (::GetMonitorInfoW(monitor, &info)) {
+    const RECT& r = info.rcWork;
+    reinterpret_cast<std::vector<TRect>*>(list)->push_back(
+        {r.left, r.top, r.right - r.left, r.bottom - r.top});
+  }
+  return TRUE;
+}
+
+std::vector<TRect> WorkAreas() {
+  std::vector<TRect> areas;
+  ::EnumDisplayMonitors(nullptr, nullptr, &AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+  return areas;
+}
+
+TTextStyle ItemStyle() {
+  TTextStyle style;
+  style.Family = "Segoe UI";
+  style.Size = 12;
+  style.Color = 0xFF1A1A1A;
+  style.HorzAlign = TTextAlign::Leading;
+  style.Trimming = TTextTrimming::Character;
+  return style;
+}
+
+/// One open menu: its window, its look and its state.
+class MenuSession final : public IWindowEvents {
+ public:
+  MenuSession(TApplication& application, TPopupMenu& menu, int x, int y)
+      : tracker_(menu),
+        height_(2 * kPadding + kRowHeight * std::max(tracker_.ItemCount(), 1)),
+        image_(kWidth, height_) {
+    const TPointF corner =
+        PlaceMenu({static_cast<float>(x), static_cast<float>(y)}, static_cast<float>(kWidth),
+                  static_cast<float>(height_), WorkAreas());
+    TWindowOptions options;
+    options.Bounds = {static_cast<int>(corner.X), static_cast<int>(corner.Y), kWidth, height_};
+    options.Title = "cpu-gauge menu";
+    options.StayOnTop = true;
+    options.Popup = true;
+    window_ = std::make_unique<LayeredWindow>(application, options, *this);
+    for (int i = 0; i < tracker_.ItemCount(); ++i) labels_.emplace_back(engine_);
+    Repaint();
+    window_->Show();
+    // Every press, also one on the gauge, comes here while the menu is open.
+    window_->CapturePointer();
+  }
+
+  ~MenuSession() override { window_->ReleasePointer(); }
+
+  bool Closed() const { return result_ != TMenuTracker::TResult::StayOpen; }
+  TMenuOutcome Outcome() const {
+    TMenuOutcome outcome;
+    if (result_ == TMenuTracker::TResult::Chosen) outcome.Chosen = tracker_.Chosen();
+    outcome.OutsidePress = outsidePress_;
+    return outcome;
+  }
+
+  void WindowPress(TMouseButton button, TShiftState shift, TPointF client) override {
+    if (Closed()) return;
+    const bool outside = client.X < 0 || client.Y < 0 || client.X >= kWidth || client.Y >= height_;
+    result_ = tracker_.Press(button, shift, outside, ItemAt(client));
+    if (result_ == TMenuTracker::TResult::Dismissed) {
+      const TRect bounds = window_->Bounds();
+      outsidePress_ = TOutsidePress{button, shift, bounds.X + static_cast<int>(client.X),
+                                    bounds.Y + static_cast<int>(client.Y)};
+    }
+  }
+  void WindowRelease(TMouseButton, TShiftState, TPointF) override {}
+  void WindowMotion(TShiftState, TPointF client, int, int) override {
+    if (Closed()) return;
+    const int item = ItemAt(client);
+    if (item == tracker_.Highlighted()) return;
+    tracker_.Hover(item);
+    Repaint();
+  }
+  void WindowCloseRequest() override { result_ = TMenuTracker::TResult::Dismissed; }
+  void WindowSystemLost() override { result_ = TMenuTracker::TResult::Dismissed; }
+
+ private:
+  int ItemAt(TPointF p) const {
+    if (p.X < kPadding || p.X >= kWidth - kPadding || p.Y < kPadding) return -1;
+    const int row = static_cast<int>((p.Y - kPadding) / kRowHeight);
+    return row < tracker_.ItemCount() ? row : -1;
+  }
+
+  void Repaint() {
+    TCanvas canvas(image_.View());
+    canvas.Clear({{0, 0, kWidth, height_}});
+    canvas.FillRect({0, 0, kWidth, height_}, kBorder);
+    canvas.FillRect({1, 1, kWidth - 2, height_ - 2}, kCard);
+    for (int i = 0; i < tracker_.ItemCount(); ++i) {
+      const TRect row{kPadding, kPadding + i * kRowHeight, kWidth - 2 * kPadding, kRowHeight};
+      if (i == tracker_.Highlighted()) canvas.FillRect(row, kHighlight);
+      const float left = static_cast<float>(row.X + kTextInset);
+      const TRectF box{left, static_cast<float>(row.Y), static_cast<float>(row.X + row.Width),
+                       static_cast<float>(row.Y + row.Height)};
+      TextLayout& label = labels_[static_cast<std::size_t>(i)];
+      label.Update(tracker_.Item(i)->Text, ItemStyle(), box.Width(), box.Height());
+      canvas.DrawTextIn(label, box);
+    }
+    window_->Present(image_.Bytes(), image_.Stride(), {{0, 0, kWidth, height_}}, {});
+  }
+
+  TMenuTracker tracker_;
+  int height_;
+  TImage image_;
+  TextEngine engine_;
+  std::vector<TextLayout> labels_;
+  std::unique_ptr<LayeredWindow> window_;
+  TMenuTracker::TResult result_ = TMenuTracker::TResult::StayOpen;
+  std::optional<TOutsidePress> outsidePress_;
+};
+
+}  // namespace
+
+TMenuOutcome RunMenuWindow(TApplication& application, TPopupMenu& menu, int screenX,
+                           int screenY) {
+  MenuSession session(application, menu, screenX, screenY);
+  application.RunNestedLoop([&] { return session.Closed(); });
+  return session.Outcome();
+}
+
+}  // namespace ui::win32

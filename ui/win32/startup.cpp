@@ -1,0 +1,42 @@
+// Start-up on Windows: the user's decimal separator, read once, and the
+// task-modal error box of a failed start.
+
+#include <windows.h>
+
+#include <string>
+
+#include "ui/format_settings.h"
+#include "ui/startup.h"
+#include "ui/win32/win_handles.h"
+
+namespace ui {
+namespace {
+
+TFormatSettings UserFormatSettings() {
+  TFormatSettings settings;
+  wchar_t separator[LOCALE_NAME_MAX_LENGTH] = {};
+  const int length = ::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator,
+                                       static_cast<int>(std::size(separator)));
+  if (length > 1) settings.DecimalSeparator = win32::Narrowed(separator);
+  return settings;
+}
+
+std::wstring ProgramFileName() {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring name(path, length);
+  const auto slash = name.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? name : name.substr(slash + 1);
+}
+
+}  // namespace
+
+void InitializePlatform() { FormatSettings = UserFormatSettings(); }
+
+void ShowStartupError(const ErrorDescription& error) {
+  const std::wstring text = L"Exception " + win32::Widened(error.Kind) + L" in module " +
+                            ProgramFileName() + L".\n\n" + win32::Widened(error.Message) + L".";
+  ::MessageBoxW(nullptr, text.c_str(), L"Application Error", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+}  // namespace ui
