@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, and runs every
 # test: unit tests, real-window tests under Xvfb, the unit tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzz run.
+# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzz run, and
+# the Windows build's unit and real-window tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -25,4 +26,12 @@ if [[ -x scripts/fuzz.sh ]]; then
   echo "== fuzzing"
   ./scripts/fuzz.sh build-fuzz
 fi
+echo "== Windows cross build"
+# Wine's prefix is made while the cross build runs: booting it mostly waits.
+wine_root=$(mktemp -d -t cpu-gauge-wine.XXXXXX)
+WINEPREFIX=$wine_root/prefix WINEDEBUG=-all wineboot --init >/dev/null 2>&1 &
+wineboot_pid=$!
+./scripts/build-windows.sh
+wait "$wineboot_pid"
+./scripts/test-windows.sh --prefix-made "$wine_root"
 echo "== all tests passed"
