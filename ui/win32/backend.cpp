@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 
 #include "ui/window_backend.h"
 #include "ui/win32/layered_window.h"
@@ -18,7 +19,13 @@ namespace {
 class Win32Backend final : public IWindowBackend {
  public:
   explicit Win32Backend(TApplication& application)
-      : application_(application), messages_(application) {}
+      : application_(application), messages_(application) {
+    // A window program has no console to write to: an error that escapes a
+    // handler is shown in a message box, and the loop goes on after it.
+    application_.SetReporter([](const std::string& report) {
+      ::MessageBoxW(nullptr, Widened(report).c_str(), L"cpu-gauge", MB_OK | MB_ICONERROR);
+    });
+  }
 
   TRect PrimaryWorkArea() override {
     MONITORINFO info{};
@@ -37,7 +44,7 @@ class Win32Backend final : public IWindowBackend {
   }
 
   TMenuOutcome RunPopupMenu(TPopupMenu& menu, int screenX, int screenY) override {
-    return RunMenuWindow(application_, menu, screenX, screenY);
+    return RunMenuWindow(application_, messages_, menu, screenX, screenY);
   }
 
  private:

@@ -39,6 +39,21 @@ std::vector<TRect> WorkAreas() {
   return areas;
 }
 
+TMenuKey MenuKeyOf(WPARAM virtualKey) {
+  switch (virtualKey) {
+    case VK_ESCAPE:
+      return TMenuKey::Escape;
+    case VK_RETURN:
+      return TMenuKey::Enter;
+    case VK_UP:
+      return TMenuKey::Up;
+    case VK_DOWN:
+      return TMenuKey::Down;
+    default:
+      return TMenuKey::Other;
+  }
+}
+
 TTextStyle ItemStyle() {
   TTextStyle style;
   style.Family = "Segoe UI";
@@ -93,6 +108,14 @@ class MenuSession final : public IWindowEvents {
     }
   }
   void WindowRelease(TMouseButton, TShiftState, TPointF) override {}
+  /// A key pressed while the menu is open; true when the menu took it.
+  bool Key(WPARAM virtualKey) {
+    if (Closed()) return false;
+    const int before = tracker_.Highlighted();
+    result_ = tracker_.Key(MenuKeyOf(virtualKey));
+    if (!Closed() && tracker_.Highlighted() != before) Repaint();
+    return true;
+  }
   void WindowMotion(TShiftState, TPointF client, int, int) override {
     if (Closed()) return;
     const int item = ItemAt(client);
@@ -140,10 +163,12 @@ class MenuSession final : public IWindowEvents {
 
 }  // namespace
 
-TMenuOutcome RunMenuWindow(TApplication& application, TPopupMenu& menu, int screenX,
-                           int screenY) {
+TMenuOutcome RunMenuWindow(TApplication& application, MessageSource& messages, TPopupMenu& menu,
+                           int screenX, int screenY) {
   MenuSession session(application, menu, screenX, screenY);
+  messages.SetKeyFilter([&](const MSG& message) { return session.Key(message.wParam); });
   application.RunNestedLoop([&] { return session.Closed(); });
+  messages.SetKeyFilter({});
   return session.Outcome();
 }
 

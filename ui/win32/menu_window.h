@@ -7,13 +7,14 @@
 #include "ui/application.h"
 #include "ui/menus.h"
 #include "ui/window_backend.h"
+#include "ui/win32/message_source.h"
 
 namespace ui::win32 {
 
 /// Opens `menu` with its corner at a screen point (kept inside the work area
 /// under it) and runs the application's loop until a choice, a dismissal or
 /// the quit request ends it. Timers keep firing meanwhile.
-TMenuOutcome RunMenuWindow(TApplication& application, TPopupMenu& menu, int screenX,
-                           int screenY);
+TMenuOutcome RunMenuWindow(TApplication& application, MessageSource& messages, TPopupMenu& menu,
+                           int screenX, int screenY);
 
 }  // namespace ui::win32

@@ -13,6 +13,10 @@ MessageSource::~MessageSource() { application_.RemoveEventSource(this); }
 void MessageSource::DispatchPending(bool) {
   MSG message;
   while (!application_.QuitRequested() && ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (keyFilter_ && (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) &&
+        keyFilter_(message)) {
+      continue;
+    }
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
   }

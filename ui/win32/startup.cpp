@@ -1,6 +1,7 @@
 // Start-up on Windows: the user's decimal separator, read once, and the
 // task-modal error box of a failed start.
 
+#include <objbase.h>
 #include <windows.h>
 
 #include <string>
@@ -29,9 +30,27 @@ std::wstring ProgramFileName() {
   return slash == std::wstring::npos ? name : name.substr(slash + 1);
 }
 
+/// COM for the UI thread as a single-threaded apartment, as the system's own
+/// dialogs and shell calls expect; undone at the end only if it was done.
+class ComApartment {
+ public:
+  ComApartment() : initialized_(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+  ~ComApartment() {
+    if (initialized_) ::CoUninitialize();
+  }
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+
+ private:
+  bool initialized_;
+};
+
 }  // namespace
 
-void InitializePlatform() { FormatSettings = UserFormatSettings(); }
+void InitializePlatform() {
+  static ComApartment apartment;
+  FormatSettings = UserFormatSettings();
+}
 
 void ShowStartupError(const ErrorDescription& error) {
   const std::wstring text = L"Exception " + win32::Widened(error.Kind) + L" in module " +
