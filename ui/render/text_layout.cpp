@@ -14,6 +14,24 @@ float AlignedStart(TTextAlign align, float room, float size) {
   return (room - size) / 2;
 }
 
+void TextLayout::Update(std::string_view text, const TTextStyle& style, float boxWidth,
+                        float boxHeight) {
+  const bool sameShape = text == text_ && SameTextShape(style_, style) && boxWidth == boxWidth_ &&
+                         boxHeight == boxHeight_;
+  style_ = style;
+  if (sameShape && layoutCount_ > 0) return;
+  text_ = text;
+  boxWidth_ = boxWidth;
+  boxHeight_ = boxHeight;
+  ++layoutCount_;
+  Relayout();
+}
+
+void TextLayout::Draw(const TImageView& target, int originX, int originY,
+                      const std::vector<TRect>* clip, const TRectF& box) const {
+  DrawLaidOut(target, originX, originY, clip, box);
+}
+
 bool SameTextShape(const TTextStyle& before, const TTextStyle& after) {
   return before.Family == after.Family && before.Size == after.Size && before.Bold == after.Bold &&
          before.Italic == after.Italic && before.HorzAlign == after.HorzAlign &&

@@ -6,6 +6,7 @@
 /// see-through picture whose background is not known when it is drawn.
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,11 +50,22 @@ class TextLayout {
   int LineCount() const;
   bool Ellipsized() const;
   /// How often the text has been laid out; lets callers see the cache work.
-  int LayoutCount() const;
+  int LayoutCount() const { return layoutCount_; }
 
+  /// What the text engine keeps of a laid-out text.
   struct Impl;
 
  private:
+  // The text engine's own part, one per platform.
+  void Relayout();
+  void DrawLaidOut(const TImageView& target, int originX, int originY,
+                   const std::vector<TRect>* clip, const TRectF& box) const;
+
+  std::string text_;
+  TTextStyle style_;
+  float boxWidth_ = -1;
+  float boxHeight_ = -1;
+  int layoutCount_ = 0;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -100,38 +100,33 @@ TextEngine::~TextEngine() = default;
 struct TextLayout::Impl {
   explicit Impl(const TextEngine& engine) : engine_(&engine.Platform()) {}
 
-  void Relayout();
+  void Relayout(const std::string& text, const TTextStyle& style, float boxWidth, float boxHeight);
   void Draw(const TImageView& target, int originX, int originY, const std::vector<TRect>* clip,
-            const TRectF& box) const;
+            const TRectF& box, const std::string& text, const TTextStyle& style) const;
 
   TextEngine::Impl* engine_;
-  std::string text_;
-  TTextStyle style_;
-  float boxWidth_ = -1;
-  float boxHeight_ = -1;
   bool drawable_ = false;
-  int layoutCount_ = 0;
   std::vector<std::wstring> lines_;
   FontHandle font_;
   int lineHeight_ = 0;
   bool ellipsized_ = false;
 };
 
-void TextLayout::Impl::Relayout() {
-  ++layoutCount_;
-  drawable_ = std::isfinite(style_.Size) && style_.Size > 0 && style_.Size < 10000;
-  lines_ = SplitLines(win32::Widened(text_));
+void TextLayout::Impl::Relayout(const std::string& text, const TTextStyle& style,
+                                float boxWidth, float) {
+  drawable_ = std::isfinite(style.Size) && style.Size > 0 && style.Size < 10000;
+  lines_ = SplitLines(win32::Widened(text));
   font_.reset();
   ellipsized_ = false;
   if (!drawable_) return;
   HDC dc = engine_->Dc.get();
-  const std::wstring face = win32::Widened(style_.Family);
-  font_ = MakeFont(style_, face);
+  const std::wstring face = win32::Widened(style.Family);
+  font_ = MakeFont(style, face);
   if (font_) {
     SelectedObject selected(dc, font_.get());
     if (!DrawsFace(dc, face)) font_.reset();
   }
-  if (!font_) font_ = MakeFont(style_, engine_->Fallback);
+  if (!font_) font_ = MakeFont(style, engine_->Fallback);
   if (!font_) {
     drawable_ = false;
     return;
@@ -140,17 +135,18 @@ void TextLayout::Impl::Relayout() {
   TEXTMETRICW metrics{};
   ::GetTextMetricsW(dc, &metrics);
   lineHeight_ = metrics.tmHeight;
-  const bool trims = style_.Trimming != TTextTrimming::None;
+  const bool trims = style.Trimming != TTextTrimming::None;
   for (const std::wstring& line : lines_) {
     SIZE extent{};
     ::GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &extent);
-    if (trims && static_cast<float>(extent.cx) > boxWidth_) ellipsized_ = true;
+    if (trims && static_cast<float>(extent.cx) > boxWidth) ellipsized_ = true;
   }
 }
 
 void TextLayout::Impl::Draw(const TImageView& target, int originX, int originY,
-                            const std::vector<TRect>* clip, const TRectF& box) const {
-  if (!drawable_ || text_.empty() || AlphaOf(style_.Color) == 0 || !font_) return;
+                            const std::vector<TRect>* clip, const TRectF& box,
+                            const std::string& text, const TTextStyle& style) const {
+  if (!drawable_ || text.empty() || AlphaOf(style.Color) == 0 || !font_) return;
   const int left = static_cast<int>(std::lround(box.Left));
   const int top = static_cast<int>(std::lround(box.Top));
   const int width = static_cast<int>(std::lround(box.Width()));
@@ -176,9 +172,9 @@ void TextLayout::Impl::Draw(const TImageView& target, int originX, int originY,
     ::SetBkMode(dc, TRANSPARENT);
     const int blockHeight = lineHeight_ * static_cast<int>(lines_.size());
     const int blockTop = static_cast<int>(std::lround(
-        AlignedStart(style_.VertAlign, static_cast<float>(height), static_cast<float>(blockHeight))));
-    UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_TOP | HorizontalFormat(style_.HorzAlign);
-    if (style_.Trimming != TTextTrimming::None) format |= DT_END_ELLIPSIS;
+        AlignedStart(style.VertAlign, static_cast<float>(height), static_cast<float>(blockHeight))));
+    UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_TOP | HorizontalFormat(style.HorzAlign);
+    if (style.Trimming != TTextTrimming::None) format |= DT_END_ELLIPSIS;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
       const int lineTop = blockTop + lineHeight_ * static_cast<int>(i);
       RECT r{0, lineTop, width, lineTop + lineHeight_};
@@ -188,7 +184,7 @@ void TextLayout::Impl::Draw(const TImageView& target, int originX, int originY,
     ::GdiFlush();
   }
 
-  const TPixel ink = Premultiply(style_.Color);
+  const TPixel ink = Premultiply(style.Color);
   for (int y = 0; y < height; ++y) {
     const int drawY = top + y;
     const int targetY = drawY - originY;
@@ -208,31 +204,19 @@ void TextLayout::Impl::Draw(const TImageView& target, int originX, int originY,
 TextLayout::TextLayout(const TextEngine& engine) : impl_(std::make_unique<Impl>(engine)) {}
 
 TextLayout::~TextLayout() = default;
+
+void TextLayout::Relayout() { impl_->Relayout(text_, style_, boxWidth_, boxHeight_); }
+
+void TextLayout::DrawLaidOut(const TImageView& target, int originX, int originY,
+                             const std::vector<TRect>* clip, const TRectF& box) const {
+  impl_->Draw(target, originX, originY, clip, box, text_, style_);
+}
 TextLayout::TextLayout(TextLayout&&) noexcept = default;
 TextLayout& TextLayout::operator=(TextLayout&&) noexcept = default;
-
-void TextLayout::Update(std::string_view text, const TTextStyle& style, float boxWidth,
-                        float boxHeight) {
-  Impl& m = *impl_;
-  const bool sameShape = text == m.text_ && SameTextShape(m.style_, style) &&
-                         boxWidth == m.boxWidth_ && boxHeight == m.boxHeight_;
-  m.style_ = style;
-  if (sameShape && m.layoutCount_ > 0) return;
-  m.text_ = text;
-  m.boxWidth_ = boxWidth;
-  m.boxHeight_ = boxHeight;
-  m.Relayout();
-}
-
-void TextLayout::Draw(const TImageView& target, int originX, int originY,
-                      const std::vector<TRect>* clip, const TRectF& box) const {
-  impl_->Draw(target, originX, originY, clip, box);
-}
 
 int TextLayout::LineCount() const { return static_cast<int>(impl_->lines_.size()); }
 
 bool TextLayout::Ellipsized() const { return impl_->ellipsized_; }
 
-int TextLayout::LayoutCount() const { return impl_->layoutCount_; }
 
 }  // namespace ui

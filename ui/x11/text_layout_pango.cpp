@@ -74,13 +74,15 @@ std::string FamilyWithFallback(std::string_view family) {
 
 std::string NormalisedText(std::string_view text) {
   gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-  std::string result(valid);
-  g_free(valid);
-  for (std::size_t at = result.find("\r\n"); at != std::string::npos;
-       at = result.find("\r\n", at)) {
-    result.replace(at, 2, "\n");
-    ++at;
+  const std::string_view checked(valid);
+  std::string result;
+  result.reserve(checked.size());
+  for (std::size_t i = 0; i < checked.size(); ++i) {
+    // A CR LF pair becomes the LF alone.
+    if (checked[i] == '\r' && i + 1 < checked.size() && checked[i + 1] == '\n') continue;
+    result.push_back(checked[i]);
   }
+  g_free(valid);
   return result;
 }
 
@@ -88,39 +90,36 @@ struct TextLayout::Impl {
   explicit Impl(const TextEngine& engine)
       : layout_(CheckedObject(pango_layout_new(engine.Platform().Context.get()), "a text layout")) {}
 
-  void Relayout();
-  void Draw(cairo_t* cr, const TRectF& box) const;
+  void Relayout(const std::string& text, const TTextStyle& style, float boxWidth, float boxHeight);
+  void Draw(const TImageView& target, int originX, int originY, const std::vector<TRect>* clip,
+            const TRectF& box, const std::string& text, const TTextStyle& style) const;
+  void DrawOn(cairo_t* cr, const TRectF& box, const std::string& text,
+              const TTextStyle& style) const;
 
   PangoLayoutPtr layout_;
-  std::string text_;
-  TTextStyle style_;
-  float boxWidth_ = -1;
-  float boxHeight_ = -1;
   bool drawable_ = false;
-  int layoutCount_ = 0;
 };
 
 TextLayout::TextLayout(const TextEngine& engine) : impl_(std::make_unique<Impl>(engine)) {}
 
 TextLayout::~TextLayout() = default;
+
+void TextLayout::Relayout() { impl_->Relayout(text_, style_, boxWidth_, boxHeight_); }
+
+void TextLayout::DrawLaidOut(const TImageView& target, int originX, int originY,
+                             const std::vector<TRect>* clip, const TRectF& box) const {
+  impl_->Draw(target, originX, originY, clip, box, text_, style_);
+}
 TextLayout::TextLayout(TextLayout&&) noexcept = default;
 TextLayout& TextLayout::operator=(TextLayout&&) noexcept = default;
 
-void TextLayout::Update(std::string_view text, const TTextStyle& style, float boxWidth,
-                        float boxHeight) {
-  Impl& m = *impl_;
-  const bool sameShape = text == m.text_ && SameTextShape(m.style_, style) &&
-                         boxWidth == m.boxWidth_ && boxHeight == m.boxHeight_;
-  m.style_ = style;
-  if (sameShape && m.layoutCount_ > 0) return;
-  m.text_ = text;
-  m.boxWidth_ = boxWidth;
-  m.boxHeight_ = boxHeight;
-  m.Relayout();
-}
+int TextLayout::LineCount() const { return pango_layout_get_line_count(impl_->layout_.get()); }
 
-void TextLayout::Draw(const TImageView& target, int originX, int originY,
-                      const std::vector<TRect>* clip, const TRectF& box) const {
+bool TextLayout::Ellipsized() const { return pango_layout_is_ellipsized(impl_->layout_.get()); }
+
+void TextLayout::Impl::Draw(const TImageView& target, int originX, int originY,
+                            const std::vector<TRect>* clip, const TRectF& box,
+                            const std::string& text, const TTextStyle& style) const {
   if (target.Pixels == nullptr || target.Width <= 0 || target.Height <= 0) return;
   const CairoSurface surface = MakeImageSurfaceFor(reinterpret_cast<std::uint8_t*>(target.Pixels),
                                                    target.Width, target.Height, target.Stride * 4);
@@ -131,53 +130,48 @@ void TextLayout::Draw(const TImageView& target, int originX, int originY,
     for (const TRect& r : *clip) cairo_rectangle(cr, r.X, r.Y, r.Width, r.Height);
     cairo_clip(cr);
   }
-  impl_->Draw(cr, box);
+  DrawOn(cr, box, text, style);
   cairo_surface_flush(surface.get());
 }
 
-int TextLayout::LineCount() const { return pango_layout_get_line_count(impl_->layout_.get()); }
-
-bool TextLayout::Ellipsized() const { return pango_layout_is_ellipsized(impl_->layout_.get()); }
-
-int TextLayout::LayoutCount() const { return impl_->layoutCount_; }
-
-void TextLayout::Impl::Relayout() {
-  ++layoutCount_;
+void TextLayout::Impl::Relayout(const std::string& source, const TTextStyle& style,
+                                float boxWidth, float boxHeight) {
   // A size that is not a positive finite number draws nothing rather than
   // asking pango for a font it cannot make.
-  drawable_ = std::isfinite(style_.Size) && style_.Size > 0 && style_.Size < 10000;
+  drawable_ = std::isfinite(style.Size) && style.Size > 0 && style.Size < 10000;
   if (!drawable_) return;
 
   PangoFontDescriptionPtr font(pango_font_description_new());
-  const std::string families = FamilyWithFallback(style_.Family);
+  const std::string families = FamilyWithFallback(style.Family);
   pango_font_description_set_family(font.get(), families.c_str());
   pango_font_description_set_weight(font.get(),
-                                    style_.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+                                    style.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_style(font.get(),
-                                   style_.Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+                                   style.Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   // The size is the em height in pixels, not points: no DPI scaling.
-  pango_font_description_set_absolute_size(font.get(), style_.Size * PANGO_SCALE);
+  pango_font_description_set_absolute_size(font.get(), style.Size * PANGO_SCALE);
   pango_layout_set_font_description(layout_.get(), font.get());
 
   PangoLayout* layout = layout_.get();
-  pango_layout_set_alignment(layout, PangoAlign(style_.HorzAlign));
-  const bool fitsBox = UsesBoxWidth(style_) && boxWidth_ > 0;
-  pango_layout_set_width(layout, fitsBox ? static_cast<int>(boxWidth_ * PANGO_SCALE) : -1);
+  pango_layout_set_alignment(layout, PangoAlign(style.HorzAlign));
+  const bool fitsBox = UsesBoxWidth(style) && boxWidth > 0;
+  pango_layout_set_width(layout, fitsBox ? static_cast<int>(boxWidth * PANGO_SCALE) : -1);
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
-  if (style_.WordWrap) {
-    pango_layout_set_height(layout, static_cast<int>(boxHeight_ * PANGO_SCALE));
+  if (style.WordWrap) {
+    pango_layout_set_height(layout, static_cast<int>(boxHeight * PANGO_SCALE));
   } else {
     // One line per paragraph: with an ellipsis set, pango then cuts instead of wrapping.
     pango_layout_set_height(layout, -1);
   }
   pango_layout_set_ellipsize(
-      layout, style_.Trimming == TTextTrimming::None ? PANGO_ELLIPSIZE_NONE : PANGO_ELLIPSIZE_END);
-  const std::string text = NormalisedText(text_);
+      layout, style.Trimming == TTextTrimming::None ? PANGO_ELLIPSIZE_NONE : PANGO_ELLIPSIZE_END);
+  const std::string text = NormalisedText(source);
   pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
 }
 
-void TextLayout::Impl::Draw(cairo_t* cr, const TRectF& box) const {
-  if (!drawable_ || text_.empty() || AlphaOf(style_.Color) == 0) return;
+void TextLayout::Impl::DrawOn(cairo_t* cr, const TRectF& box, const std::string& text,
+                              const TTextStyle& style) const {
+  if (!drawable_ || text.empty() || AlphaOf(style.Color) == 0) return;
   PangoRectangle logical{};
   pango_layout_get_extents(layout_.get(), nullptr, &logical);
   const float height = static_cast<float>(logical.height) / PANGO_SCALE;
@@ -186,14 +180,14 @@ void TextLayout::Impl::Draw(cairo_t* cr, const TRectF& box) const {
   if (pango_layout_get_width(layout_.get()) < 0) {
     const float width = static_cast<float>(logical.width) / PANGO_SCALE;
     const float left = static_cast<float>(logical.x) / PANGO_SCALE;
-    x += AlignedStart(style_.HorzAlign, box.Width(), width) - left;
+    x += AlignedStart(style.HorzAlign, box.Width(), width) - left;
   }
-  const float y = box.Top + AlignedStart(style_.VertAlign, box.Height(), height) - top;
+  const float y = box.Top + AlignedStart(style.VertAlign, box.Height(), height) - top;
 
   cairo_save(cr);
   cairo_rectangle(cr, box.Left, box.Top, box.Width(), box.Height());
   cairo_clip(cr);
-  const TAlphaColor c = style_.Color;
+  const TAlphaColor c = style.Color;
   cairo_set_source_rgba(cr, RedOf(c) / 255.0, GreenOf(c) / 255.0, BlueOf(c) / 255.0,
                         AlphaOf(c) / 255.0);
   // Whole-pixel origins keep hinted glyphs on the grid they were fitted to.
