@@ -53,6 +53,27 @@ TMenuTracker::TResult TMenuTracker::Key(TMenuKey key) {
   return TResult::StayOpen;
 }
 
+void TMenuTracker::PressAt(TMouseButton button, TShiftState shift, bool outside, int item,
+                           int screenX, int screenY) {
+  if (Closed()) return;  // input queued behind the press that closed it
+  ended_ = Press(button, shift, outside, item);
+  if (ended_ == TResult::Dismissed) outsidePress_ = TOutsidePress{button, shift, screenX, screenY};
+}
+
+bool TMenuTracker::KeyPressed(TMenuKey key) {
+  if (Closed()) return false;
+  const int before = highlighted_;
+  ended_ = Key(key);
+  return !Closed() && highlighted_ != before;
+}
+
+TMenuOutcome TMenuTracker::Outcome() const {
+  TMenuOutcome outcome;
+  if (ended_ == TResult::Chosen) outcome.Chosen = chosen_;
+  outcome.OutsidePress = outsidePress_;
+  return outcome;
+}
+
 void DeliverMenuClick(TimerQueue& timers, TMenuItem& item) {
   timers.Start(
       kMenuClickDelay,

@@ -3,6 +3,7 @@
 /// where it opens, which entry is highlighted, and what input closes it.
 
 #include <chrono>
+#include <optional>
 #include <span>
 
 #include "ui/menus.h"
@@ -18,6 +19,20 @@ namespace ui {
 TPointF PlaceMenu(TPointF pointer, float width, float height, std::span<const TRect> workAreas);
 
 enum class TMenuKey { Escape, Enter, Up, Down, Other };
+
+/// A press that closed the menu from outside it, to be handed on.
+struct TOutsidePress {
+  TMouseButton Button = TMouseButton::mbLeft;
+  TShiftState Shift;
+  int ScreenX = 0;
+  int ScreenY = 0;
+};
+
+/// How an open menu ended.
+struct TMenuOutcome {
+  TMenuItem* Chosen = nullptr;
+  std::optional<TOutsidePress> OutsidePress;
+};
 
 /// The menu's state while it is open.
 class TMenuTracker {
@@ -39,10 +54,22 @@ class TMenuTracker {
   /// The entry chosen, once the result was Chosen.
   TMenuItem* Chosen() const { return chosen_; }
 
+  // The same, kept for a menu's window: what ended the menu, and the press
+  // from outside that dismissed it, at its screen point.
+  void PressAt(TMouseButton button, TShiftState shift, bool outside, int item, int screenX,
+               int screenY);
+  /// A key; true when it moved the highlight.
+  bool KeyPressed(TMenuKey key);
+  void Dismiss() { ended_ = TResult::Dismissed; }
+  bool Closed() const { return ended_ != TResult::StayOpen; }
+  TMenuOutcome Outcome() const;
+
  private:
   std::vector<TMenuItem*> items_;
   int highlighted_ = -1;
   TMenuItem* chosen_ = nullptr;
+  TResult ended_ = TResult::StayOpen;
+  std::optional<TOutsidePress> outsidePress_;
 };
 
 /// How long after a choice the entry's OnClick runs: the menu is gone from

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/menus.h"
+#include "ui/popup_menu.h"
 #include "ui/render/pixel_runs.h"
 #include "ui/types.h"
 
@@ -68,19 +69,6 @@ class IBackendWindow {
   /// Sends every pointer event to this window until ReleasePointer; false when refused.
   virtual bool CapturePointer() = 0;
   virtual void ReleasePointer() = 0;
-};
-
-/// A press that closed the menu from outside it, to be handed on.
-struct TOutsidePress {
-  TMouseButton Button = TMouseButton::mbLeft;
-  TShiftState Shift;
-  int ScreenX = 0;
-  int ScreenY = 0;
-};
-
-struct TMenuOutcome {
-  TMenuItem* Chosen = nullptr;
-  std::optional<TOutsidePress> OutsidePress;
 };
 
 /// One window system, for one application.

@@ -92,6 +92,30 @@ TEST(MenuTracker, KeyboardChoosesOrCloses) {
   EXPECT_EQ(other.Chosen(), nullptr);
 }
 
+TEST(MenuTracker, KeepsHowTheMenuEndedAndThePressThatDismissedIt) {
+  Menu m;
+  TMenuTracker dismissed(m.menu);
+  dismissed.PressAt(TMouseButton::mbMiddle, {}, true, -1, 5, 6);
+  EXPECT_FALSE(dismissed.Closed()) << "a middle press is discarded";
+  dismissed.PressAt(TMouseButton::mbRight, {}, true, -1, 7, 8);
+  ASSERT_TRUE(dismissed.Closed());
+  // Input queued behind the press that closed the menu changes nothing.
+  dismissed.PressAt(TMouseButton::mbLeft, {}, false, 0, 9, 9);
+  const ui::TMenuOutcome outcome = dismissed.Outcome();
+  EXPECT_EQ(outcome.Chosen, nullptr);
+  ASSERT_TRUE(outcome.OutsidePress.has_value());
+  EXPECT_EQ(outcome.OutsidePress->Button, TMouseButton::mbRight);
+  EXPECT_EQ(outcome.OutsidePress->ScreenX, 7);
+  EXPECT_EQ(outcome.OutsidePress->ScreenY, 8);
+
+  TMenuTracker chosen(m.menu);
+  EXPECT_TRUE(chosen.KeyPressed(ui::TMenuKey::Down)) << "the highlight moved";
+  EXPECT_FALSE(chosen.KeyPressed(ui::TMenuKey::Enter));
+  EXPECT_TRUE(chosen.Closed());
+  EXPECT_EQ(chosen.Outcome().Chosen, m.exit);
+  EXPECT_FALSE(chosen.Outcome().OutsidePress.has_value());
+}
+
 TEST(MenuClick, RunsFortyMillisecondsAfterTheChoiceAndNotAfterShutdown) {
   testing_support::FakeClock clock;
   ui::TimerQueue timers(clock);

@@ -89,31 +89,20 @@ class MenuSession final : public IWindowEvents {
 
   ~MenuSession() override { window_->ReleasePointer(); }
 
-  bool Closed() const { return result_ != TMenuTracker::TResult::StayOpen; }
-  TMenuOutcome Outcome() const {
-    TMenuOutcome outcome;
-    if (result_ == TMenuTracker::TResult::Chosen) outcome.Chosen = tracker_.Chosen();
-    outcome.OutsidePress = outsidePress_;
-    return outcome;
-  }
+  bool Closed() const { return tracker_.Closed(); }
+  TMenuOutcome Outcome() const { return tracker_.Outcome(); }
 
   void WindowPress(TMouseButton button, TShiftState shift, TPointF client) override {
-    if (Closed()) return;
     const bool outside = client.X < 0 || client.Y < 0 || client.X >= kWidth || client.Y >= height_;
-    result_ = tracker_.Press(button, shift, outside, ItemAt(client));
-    if (result_ == TMenuTracker::TResult::Dismissed) {
-      const TRect bounds = window_->Bounds();
-      outsidePress_ = TOutsidePress{button, shift, bounds.X + static_cast<int>(client.X),
-                                    bounds.Y + static_cast<int>(client.Y)};
-    }
+    const TRect bounds = window_->Bounds();
+    tracker_.PressAt(button, shift, outside, ItemAt(client), bounds.X + static_cast<int>(client.X),
+                     bounds.Y + static_cast<int>(client.Y));
   }
   void WindowRelease(TMouseButton, TShiftState, TPointF) override {}
   /// A key pressed while the menu is open; true when the menu took it.
   bool Key(WPARAM virtualKey) {
     if (Closed()) return false;
-    const int before = tracker_.Highlighted();
-    result_ = tracker_.Key(MenuKeyOf(virtualKey));
-    if (!Closed() && tracker_.Highlighted() != before) Repaint();
+    if (tracker_.KeyPressed(MenuKeyOf(virtualKey))) Repaint();
     return true;
   }
   void WindowMotion(TShiftState, TPointF client, int, int) override {
@@ -123,8 +112,8 @@ class MenuSession final : public IWindowEvents {
     tracker_.Hover(item);
     Repaint();
   }
-  void WindowCloseRequest() override { result_ = TMenuTracker::TResult::Dismissed; }
-  void WindowSystemLost() override { result_ = TMenuTracker::TResult::Dismissed; }
+  void WindowCloseRequest() override { tracker_.Dismiss(); }
+  void WindowSystemLost() override { tracker_.Dismiss(); }
 
  private:
   int ItemAt(TPointF p) const {
@@ -157,8 +146,6 @@ class MenuSession final : public IWindowEvents {
   TextEngine engine_;
   std::vector<TextLayout> labels_;
   std::unique_ptr<LayeredWindow> window_;
-  TMenuTracker::TResult result_ = TMenuTracker::TResult::StayOpen;
-  std::optional<TOutsidePress> outsidePress_;
 };
 
 }  // namespace

@@ -50,23 +50,14 @@ class MenuSession final : public IWindowClient, public IEventListener {
     if (!lost_) xcb_flush(connection_->Get());
   }
 
-  bool Closed() const { return result_ != TMenuTracker::TResult::StayOpen; }
-  TMenuOutcome Outcome() const {
-    TMenuOutcome outcome;
-    if (result_ == TMenuTracker::TResult::Chosen) outcome.Chosen = tracker_.Chosen();
-    outcome.OutsidePress = outsidePress_;
-    return outcome;
-  }
+  bool Closed() const { return tracker_.Closed(); }
+  TMenuOutcome Outcome() const { return tracker_.Outcome(); }
 
   void WindowPress(TMouseButton button, TShiftState shift, TPointF client,
                    TScreenPoint screen) override {
-    if (Closed()) return;  // input queued behind the press that closed it
     const bool outside = client.X < 0 || client.Y < 0 || client.X >= painter_.Width() ||
                          client.Y >= painter_.Height();
-    result_ = tracker_.Press(button, shift, outside, painter_.ItemAt(client));
-    if (result_ == TMenuTracker::TResult::Dismissed) {
-      outsidePress_ = TOutsidePress{button, shift, screen.X, screen.Y};
-    }
+    tracker_.PressAt(button, shift, outside, painter_.ItemAt(client), screen.X, screen.Y);
   }
   void WindowRelease(TMouseButton, TShiftState, TPointF, TScreenPoint) override {}
   void WindowMotion(TShiftState, TPointF client, TScreenPoint) override {
@@ -76,19 +67,17 @@ class MenuSession final : public IWindowClient, public IEventListener {
     tracker_.Hover(item);
     Repaint();
   }
-  void WindowCloseRequest() override { result_ = TMenuTracker::TResult::Dismissed; }
+  void WindowCloseRequest() override { tracker_.Dismiss(); }
   void WindowConnectionLost() override {
     lost_ = true;
-    result_ = TMenuTracker::TResult::Dismissed;
+    tracker_.Dismiss();
   }
 
   void HandleEvent(const xcb_generic_event_t& event) override {
     if ((event.response_type & 0x7F) != XCB_KEY_PRESS || Closed()) return;
     const auto& key = reinterpret_cast<const xcb_key_press_event_t&>(event);
     if (key.event != window_->Id()) return;
-    const int before = tracker_.Highlighted();
-    result_ = tracker_.Key(MenuKeyOf(*connection_, key.detail));
-    if (tracker_.Highlighted() != before) Repaint();
+    if (tracker_.KeyPressed(MenuKeyOf(*connection_, key.detail))) Repaint();
   }
 
  private:
@@ -102,8 +91,6 @@ class MenuSession final : public IWindowClient, public IEventListener {
   TMenuTracker tracker_;
   MenuPainter painter_;
   std::unique_ptr<XWindow> window_;
-  TMenuTracker::TResult result_ = TMenuTracker::TResult::StayOpen;
-  std::optional<TOutsidePress> outsidePress_;
   bool lost_ = false;
 };
 
