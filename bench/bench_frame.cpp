@@ -12,19 +12,28 @@
 #include "gauge/unit1_description.h"
 #include "ui/application.h"
 #include "ui/controls.h"
-#include "ui/render/direct_renderer.h"
 #include "ui/form_base.h"
 #include "ui/form_loader.h"
+#include "ui/render/direct_renderer.h"
 #include "ui/render/form_renderer.h"
+#include "ui/render/pixel_kernels.h"
 #include "ui/render/shape_mask.h"
 
 namespace {
+
+// What the window does with a frame's changed rectangles: nothing here, a
+// copy into the memory the server reads, or, without a compositor, that copy
+// laid over the desktop's picture.
+enum class Presentation { None, Copy, OverDesktop };
 
 // The gauge window's stored tree on a form without a window, painting into
 // whichever renderer it was given.
 class BenchForm : public ui::TCustomForm, private ui::IEventBinder {
  public:
-  BenchForm(ui::TApplication& application, bool direct) : ui::TCustomForm(application) {
+  BenchForm(ui::TApplication& application, bool direct,
+            Presentation presentation = Presentation::None)
+      : ui::TCustomForm(application), presentation_(presentation) {
+    if (presentation_ == Presentation::OverDesktop) desktop_.assign(420 * 420, 0xFF3A6EA5u);
     ui::LoadDescription(*this, gauge::Form1Settings(), gauge::Form1Events(),
                         gauge::Form1Components(), *this);
     Glow = dynamic_cast<ui::TCircle*>(FindComponent("Circle3"));
@@ -73,16 +82,38 @@ class BenchForm : public ui::TCustomForm, private ui::IEventBinder {
       PresentedArea += static_cast<long>(r.Width) * r.Height;
       ++PresentedRects;
     }
+    if (presentation_ != Presentation::None) Present(changed);
+  }
+
+  // As the window packs the rectangles into a shared segment.
+  void Present(const std::vector<ui::TRect>& changed) {
+    const auto* image = reinterpret_cast<const ui::TPixel*>(renderer_->Pixels());
+    const int stride = renderer_->Stride() / 4;
+    const ui::TPixel* desktop = desktop_.empty() ? nullptr : desktop_.data();
+    std::size_t offset = 0;
+    for (const ui::TRect& r : changed) {
+      for (int y = r.Y; y < r.Y + r.Height; ++y) {
+        ui::LayOverOpaque(image + y * stride + r.X, desktop ? desktop + y * 420 + r.X : nullptr,
+                          segment_.data() + offset, r.Width);
+        offset += static_cast<std::size_t>(r.Width);
+      }
+    }
+    benchmark::DoNotOptimize(segment_.data());
   }
 
  private:
-  ui::TNotifyEvent NotifyHandler(std::string_view) override { return [](ui::TFmxObject*) {}; }
+  ui::TNotifyEvent NotifyHandler(std::string_view) override {
+    return [](ui::TFmxObject*) {};
+  }
   ui::TMouseEvent MouseHandler(std::string_view) override {
     return [](ui::TFmxObject*, ui::TMouseButton, ui::TShiftState, float, float) {};
   }
 
   std::unique_ptr<ui::FormRenderer> renderer_;
   ui::ShapeMask shape_{420, 420};
+  Presentation presentation_;
+  std::vector<ui::TPixel> desktop_;
+  std::vector<ui::TPixel> segment_ = std::vector<ui::TPixel>(420 * 420);
   std::unique_ptr<ui::DirectRenderer> direct_;
 };
 
@@ -109,9 +140,10 @@ void Report(benchmark::State& state, const BenchForm& form) {
 
 // At full load the pulse moves 100 px in 0.2 s: 5 px a frame. The largest
 // glow swings between 225 and 230 px with the rim reaching nearly to the centre.
-void FullLoadFrame(benchmark::State& state, bool direct) {
+void FullLoadFrame(benchmark::State& state, bool direct,
+                   Presentation presentation = Presentation::None) {
   ui::TApplication app;
-  BenchForm form(app, direct);
+  BenchForm form(app, direct, presentation);
   FullLoad(form);
   form.PresentedArea = form.PresentedRects = form.OutlineRects = form.OutlineArea = 0;
   bool grow = false;
@@ -125,6 +157,16 @@ void BM_FullLoadFrame(benchmark::State& state) { FullLoadFrame(state, false); }
 void BM_FullLoadFrameStraightforward(benchmark::State& state) { FullLoadFrame(state, true); }
 BENCHMARK(BM_FullLoadFrame);
 BENCHMARK(BM_FullLoadFrameStraightforward);
+// With the window's part: the copy it hands the server, and that copy laid
+// over the desktop's picture where nothing composites.
+void BM_FullLoadFramePresented(benchmark::State& state) {
+  FullLoadFrame(state, false, Presentation::Copy);
+}
+void BM_FullLoadFrameOverDesktop(benchmark::State& state) {
+  FullLoadFrame(state, false, Presentation::OverDesktop);
+}
+BENCHMARK(BM_FullLoadFramePresented);
+BENCHMARK(BM_FullLoadFrameOverDesktop);
 
 // On a quiet desktop (load 2 %) the pulse moves 2 px in 0.2 s: a tenth of a
 // pixel a frame, from 130 to 132 and back.
@@ -133,9 +175,10 @@ float RestPulseSize(int step) {
   return 130 + 0.1f * static_cast<float>(phase < 20 ? phase + 1 : 39 - phase);
 }
 
-void RestFrame(benchmark::State& state, bool direct) {
+void RestFrame(benchmark::State& state, bool direct,
+               Presentation presentation = Presentation::None) {
   ui::TApplication app;
-  BenchForm form(app, direct);
+  BenchForm form(app, direct, presentation);
   AtRest(form);
   form.PresentedArea = form.PresentedRects = form.OutlineRects = form.OutlineArea = 0;
   int step = 0;
@@ -165,6 +208,12 @@ BENCHMARK(BM_RestFrameAfterIdle)->Iterations(500);
 void BM_RestFrameStraightforward(benchmark::State& state) { RestFrame(state, true); }
 BENCHMARK(BM_RestFrame);
 BENCHMARK(BM_RestFrameStraightforward);
+void BM_RestFramePresented(benchmark::State& state) { RestFrame(state, false, Presentation::Copy); }
+void BM_RestFrameOverDesktop(benchmark::State& state) {
+  RestFrame(state, false, Presentation::OverDesktop);
+}
+BENCHMARK(BM_RestFramePresented);
+BENCHMARK(BM_RestFrameOverDesktop);
 
 // The frame after a tick: new text, the disc at its new colour, and the glow.
 void TickFrame(benchmark::State& state, bool direct) {

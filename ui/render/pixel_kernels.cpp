@@ -1,5 +1,7 @@
 #include "ui/render/pixel_kernels.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -102,6 +104,22 @@ TRunChange CopyPixels(const TPixel* source, TPixel* out, int count, std::uint8_t
 #endif
   for (; i < count; ++i) Store(change, i, source[i], out + i, outlineAlpha);
   return change;
+}
+
+void LayOverOpaque(const TPixel* source, const TPixel* under, TPixel* out, int count) {
+  if (under == nullptr) {
+    std::memcpy(out, source, static_cast<std::size_t>(count) * sizeof(TPixel));
+    return;
+  }
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= count; i += 4) {
+    const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+    const __m128i bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), OverFour(top, bottom));
+  }
+#endif
+  for (; i < count; ++i) out[i] = OverOne(source[i], under[i]);
 }
 
 }  // namespace ui

@@ -27,4 +27,8 @@ TRunChange ComposeOver(const TPixel* over, const TPixel* under, TPixel* out, int
 /// out[i] = source[i], for `count` pixels.
 TRunChange CopyPixels(const TPixel* source, TPixel* out, int count, std::uint8_t outlineAlpha);
 
+/// out[i] = source[i] laid over the opaque under[i], as a compositor lays a
+/// window over the desktop; a plain copy where `under` is null.
+void LayOverOpaque(const TPixel* source, const TPixel* under, TPixel* out, int count);
+
 }  // namespace ui

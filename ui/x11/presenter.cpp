@@ -9,8 +9,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "ui/render/premultiplied.h"
 #include "ui/rect_ops.h"
+#include "ui/render/pixel_kernels.h"
 #include "ui/x11/connection.h"
 
 namespace ui::x11 {
@@ -168,20 +168,13 @@ void Presenter::PresentShared(Segment& segment, const std::uint8_t* pixels, int 
 
 void Presenter::CopyRow(std::uint8_t* out, const std::uint8_t* pixels, int stride, int x, int y,
                         int count) const {
-  const std::uint8_t* in =
-      pixels + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4;
-  if (background_ == nullptr) {
-    std::memcpy(out, in, static_cast<std::size_t>(count) * 4);
-    return;
-  }
-  const std::uint32_t* under = background_ + static_cast<std::ptrdiff_t>(y) * width_ + x;
-  for (int i = 0; i < count; ++i) {
-    std::uint32_t pixel;
-    std::memcpy(&pixel, in + static_cast<std::ptrdiff_t>(i) * 4, sizeof pixel);
-    // Source-over, as a compositor lays a window over the desktop.
-    const std::uint32_t blended = Over(pixel, under[i]);
-    std::memcpy(out + static_cast<std::ptrdiff_t>(i) * 4, &blended, sizeof blended);
-  }
+  // Rows of the image, of a segment and of the request buffer all start on
+  // a pixel boundary.
+  const auto* in =
+      reinterpret_cast<const TPixel*>(pixels + static_cast<std::ptrdiff_t>(y) * stride) + x;
+  const TPixel* under =
+      background_ != nullptr ? background_ + static_cast<std::ptrdiff_t>(y) * width_ + x : nullptr;
+  LayOverOpaque(in, under, reinterpret_cast<TPixel*>(out), count);
 }
 
 void Presenter::PresentByRequests(const std::uint8_t* pixels, int stride, const TRect& rect) {

@@ -1,0 +1,48 @@
+// Laying pixels over an opaque picture, as a compositor lays a window over
+// the desktop: four at a time must give the bits one at a time gives.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "ui/render/pixel_kernels.h"
+
+namespace {
+
+// A premultiplied pixel: no channel above its alpha.
+ui::TPixel RandomPremultiplied(std::mt19937& random) {
+  const std::uint32_t alpha = random() % 256;
+  ui::TPixel p = alpha << 24;
+  for (int shift : {0, 8, 16}) p |= (alpha == 0 ? 0 : random() % (alpha + 1)) << shift;
+  return p;
+}
+
+TEST(LayOverOpaque, MatchesSourceOverPixelByPixelAndLeavesTheResultOpaque) {
+  std::mt19937 random(7);
+  for (int count : {0, 1, 3, 4, 5, 17, 64}) {
+    std::vector<ui::TPixel> source(static_cast<std::size_t>(count));
+    std::vector<ui::TPixel> under(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      source[static_cast<std::size_t>(i)] = RandomPremultiplied(random);
+      under[static_cast<std::size_t>(i)] = 0xFF000000u | (random() & 0xFFFFFFu);
+    }
+    if (count > 0) source.front() = 0;  // clear: the desktop shows as it is
+    std::vector<ui::TPixel> out(static_cast<std::size_t>(count));
+    ui::LayOverOpaque(source.data(), under.data(), out.data(), count);
+    for (int i = 0; i < count; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      EXPECT_EQ(out[k], ui::Over(source[k], under[k])) << "pixel " << i << " of " << count;
+      EXPECT_EQ(out[k] >> 24, 0xFFu);
+    }
+  }
+}
+
+TEST(LayOverOpaque, CopiesWithoutAPicture) {
+  const std::vector<ui::TPixel> source = {0x80402010u, 0, 0xFF1DE0FFu, 0x5D5D5D5Du, 0x01010101u};
+  std::vector<ui::TPixel> out(source.size());
+  ui::LayOverOpaque(source.data(), nullptr, out.data(), static_cast<int>(source.size()));
+  EXPECT_EQ(out, source);
+}
+
+}  // namespace
