@@ -20,12 +20,17 @@ busy_percent() {
 }
 
 # At a load of 30 % the glow reaches radius 80 itself; wait for a quieter
-# machine, since a busy one makes the gauge show that it is busy.
+# machine, since a busy one makes the gauge show that it is busy. Two quiet
+# seconds in a row hold a whole tick, so the pulse the gauge shows is quiet too.
 wait_for_quiet() {
-  local busy
-  for _ in $(seq 30); do
+  local busy quiet=0
+  for _ in $(seq 40); do
     busy=$(busy_percent)
-    ((busy < 20)) && return 0
+    if ((busy < 20)); then
+      ((++quiet >= 2)) && return 0
+    else
+      quiet=0
+    fi
   done
   fail "the machine stayed busy ($busy %), so the glow may reach radius 80"
 }
