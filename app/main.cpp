@@ -1,12 +1,18 @@
 // cpu-gauge: a see-through, always-on-top gauge of processor load.
 
+#include <cstdio>
 #include <exception>
 
+#include "app/command_line.h"
 #include "gauge/unit1.h"
 #include "ui/application.h"
 #include "ui/startup.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (const auto exitCode =
+          app::HandleCommandLine({argv, static_cast<std::size_t>(argc)}, stdout, stderr)) {
+    return *exitCode;
+  }
   ui::InitializePlatform();
   int exitCode = 0;
   try {
