@@ -4,7 +4,7 @@
 
 namespace ui {
 
-ControlPainter::ControlPainter() = default;
+ControlPainter::ControlPainter() : engine_(SharedTextEngine()) {}
 
 void ControlPainter::Paint(TCanvas& canvas, const TPaintItem& item) {
   if (const auto* circle = std::get_if<TCircleLook>(&item.Look)) {
@@ -35,7 +35,7 @@ void ControlPainter::PaintCircle(TCanvas& canvas, const TCircleLook& look) {
 
 void ControlPainter::PaintText(TCanvas& canvas, const TControl* control, const TTextLook& look) {
   auto it = texts_.find(control);
-  if (it == texts_.end()) it = texts_.emplace(control, TextLayout(engine_)).first;
+  if (it == texts_.end()) it = texts_.emplace(control, TextLayout(*engine_)).first;
   it->second.Update(look.Text, look.Style, look.Box.Width(), look.Box.Height());
   canvas.DrawTextIn(it->second, look.Box);
 }

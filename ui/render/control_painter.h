@@ -1,6 +1,7 @@
 #pragma once
 /// Draws one item of a paint list on a canvas, the way its control looks.
 
+#include <memory>
 #include <unordered_map>
 
 #include "ui/render/canvas.h"
@@ -25,7 +26,7 @@ class ControlPainter {
   void PaintCircle(TCanvas& canvas, const TCircleLook& look);
   void PaintText(TCanvas& canvas, const TControl* control, const TTextLook& look);
 
-  TextEngine engine_;
+  std::shared_ptr<const TextEngine> engine_;
   std::unordered_map<const TControl*, TextLayout> texts_;
 };
 

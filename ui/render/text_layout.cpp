@@ -38,4 +38,14 @@ bool SameTextShape(const TTextStyle& before, const TTextStyle& after) {
          before.WordWrap == after.WordWrap && before.Trimming == after.Trimming;
 }
 
+std::shared_ptr<const TextEngine> SharedTextEngine() {
+  static std::weak_ptr<const TextEngine> shared;
+  std::shared_ptr<const TextEngine> engine = shared.lock();
+  if (!engine) {
+    engine = std::make_shared<const TextEngine>();
+    shared = engine;
+  }
+  return engine;
+}
+
 }  // namespace ui

@@ -31,6 +31,12 @@ class TextEngine {
   std::unique_ptr<Impl> impl_;
 };
 
+/// The engine that every drawing of this process shares while any of them
+/// holds it. Each engine keeps fonts of its own (with pango a font map, with
+/// its own copy of every face, shaping cache and font file mapping), so a
+/// menu that draws with the gauge's engine adds only its own layouts.
+std::shared_ptr<const TextEngine> SharedTextEngine();
+
 /// One label's laid-out text, kept between frames and laid out again only
 /// when the text, the font or the box size changes.
 class TextLayout {

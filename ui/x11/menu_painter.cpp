@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/x11/pango_text.h"
+
 namespace ui {
 namespace {
 
-constexpr int kPadding = 4;      // between the card's edge and the rows
+constexpr int kPadding = 4;  // between the card's edge and the rows
 constexpr int kRowHeight = 28;
-constexpr int kTextInset = 16;   // the label's distance from the row's left edge
+constexpr int kTextInset = 16;  // the label's distance from the row's left edge
 constexpr int kMinimumWidth = 132;
 constexpr double kCornerRadius = 6;
 constexpr double kFontPixels = 13;
@@ -24,8 +26,9 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
   cairo_close_path(cr);
 }
 
-PangoLayoutPtr MakeLayout(cairo_t* cr, const PangoFontDescription* font, const std::string& text) {
-  PangoLayoutPtr layout = CheckedObject(pango_cairo_create_layout(cr), "a text layout");
+PangoLayoutPtr MakeLayout(PangoContext* context, const PangoFontDescription* font,
+                          const std::string& text) {
+  PangoLayoutPtr layout = CheckedObject(pango_layout_new(context), "a text layout");
   pango_layout_set_font_description(layout.get(), font);
   pango_layout_set_text(layout.get(), text.c_str(), static_cast<int>(text.size()));
   return layout;
@@ -33,17 +36,17 @@ PangoLayoutPtr MakeLayout(cairo_t* cr, const PangoFontDescription* font, const s
 
 }  // namespace
 
-MenuPainter::MenuPainter(std::vector<std::string> labels) : labels_(std::move(labels)) {
+MenuPainter::MenuPainter(std::vector<std::string> labels)
+    : labels_(std::move(labels)), engine_(SharedTextEngine()) {
   font_.reset(pango_font_description_from_string("sans-serif"));
   pango_font_description_set_absolute_size(font_.get(), kFontPixels * PANGO_SCALE);
 
-  // Measure on a scratch surface: the card is as wide as its widest label needs.
-  CairoSurface scratch = MakeImageSurface(1, 1);
-  CairoContext cr = MakeContext(scratch.get());
+  // The card is as wide as its widest label needs.
   int widest = 0;
   for (const std::string& label : labels_) {
     int w = 0;
-    pango_layout_get_pixel_size(MakeLayout(cr.get(), font_.get(), label).get(), &w, nullptr);
+    pango_layout_get_pixel_size(MakeLayout(PangoContextOf(*engine_), font_.get(), label).get(), &w,
+                                nullptr);
     widest = std::max(widest, w);
   }
   width_ = std::max(kMinimumWidth, widest + 2 * (kPadding + kTextInset));
@@ -89,7 +92,8 @@ void MenuPainter::Paint(int highlighted) {
       cairo_set_source_rgba(cr, 0.11, 0.53, 0.92, 0.16);
       cairo_fill(cr);
     }
-    PangoLayoutPtr layout = MakeLayout(cr, font_.get(), labels_[static_cast<std::size_t>(i)]);
+    PangoLayoutPtr layout =
+        MakeLayout(PangoContextOf(*engine_), font_.get(), labels_[static_cast<std::size_t>(i)]);
     int textHeight = 0;
     pango_layout_get_pixel_size(layout.get(), nullptr, &textHeight);
     cairo_move_to(cr, box.Left + kTextInset,
@@ -100,7 +104,9 @@ void MenuPainter::Paint(int highlighted) {
   cairo_surface_flush(image_.get());
 }
 
-const std::uint8_t* MenuPainter::Pixels() const { return cairo_image_surface_get_data(image_.get()); }
+const std::uint8_t* MenuPainter::Pixels() const {
+  return cairo_image_surface_get_data(image_.get());
+}
 
 int MenuPainter::Stride() const { return cairo_image_surface_get_stride(image_.get()); }
 

@@ -1,5 +1,7 @@
 #include "ui/x11/menu_window.h"
 
+#include <malloc.h>
+
 #include <string>
 #include <vector>
 
@@ -98,9 +100,16 @@ class MenuSession final : public IWindowClient, public IEventListener {
 
 TMenuOutcome RunPopupMenu(std::shared_ptr<XConnection> connection, TApplication& application,
                           TPopupMenu& menu, int screenX, int screenY) {
-  MenuSession session(std::move(connection), menu, screenX, screenY);
-  application.RunNestedLoop([&] { return session.Closed(); });
-  return session.Outcome();
+  TMenuOutcome outcome;
+  {
+    MenuSession session(std::move(connection), menu, screenX, screenY);
+    application.RunNestedLoop([&] { return session.Closed(); });
+    outcome = session.Outcome();
+  }
+  // The menu's image, layouts and replies were freed between blocks that
+  // live on; the allocator keeps such holes in the heap resident unless told.
+  malloc_trim(0);
+  return outcome;
 }
 
 }  // namespace ui::x11

@@ -63,6 +63,8 @@ TextEngine::TextEngine() : impl_(std::make_unique<Impl>()) {}
 
 TextEngine::~TextEngine() = default;
 
+PangoContext* PangoContextOf(const TextEngine& engine) { return engine.Platform().Context.get(); }
+
 std::string FamilyWithFallback(std::string_view family) {
   std::string list(family);
   // A comma would split the name into two families.
@@ -88,7 +90,8 @@ std::string NormalisedText(std::string_view text) {
 
 struct TextLayout::Impl {
   explicit Impl(const TextEngine& engine)
-      : layout_(CheckedObject(pango_layout_new(engine.Platform().Context.get()), "a text layout")) {}
+      : layout_(CheckedObject(pango_layout_new(engine.Platform().Context.get()), "a text layout")) {
+  }
 
   void Relayout(const std::string& text, const TTextStyle& style, float boxWidth, float boxHeight);
   void Draw(const TImageView& target, int originX, int originY, const std::vector<TRect>* clip,
@@ -134,8 +137,8 @@ void TextLayout::Impl::Draw(const TImageView& target, int originX, int originY,
   cairo_surface_flush(surface.get());
 }
 
-void TextLayout::Impl::Relayout(const std::string& source, const TTextStyle& style,
-                                float boxWidth, float boxHeight) {
+void TextLayout::Impl::Relayout(const std::string& source, const TTextStyle& style, float boxWidth,
+                                float boxHeight) {
   // A size that is not a positive finite number draws nothing rather than
   // asking pango for a font it cannot make.
   drawable_ = std::isfinite(style.Size) && style.Size > 0 && style.Size < 10000;

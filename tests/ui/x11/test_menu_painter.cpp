@@ -1,8 +1,9 @@
-#include "ui/x11/menu_painter.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+
+#include "ui/x11/menu_painter.h"
 
 namespace {
 
@@ -26,6 +27,37 @@ TEST(MenuPainter, OneRowPerEntryAndAHighlightUnderThePointer) {
   EXPECT_EQ(PixelAt(painter, 0, 0) >> 24, 0u) << "rounded corners stay clear";
   painter.Paint(0);
   EXPECT_NE(PixelAt(painter, painter.Width() - 12, midY), plain) << "the entry is highlighted";
+}
+
+// The lowest blue level in a band of rows: the label's dark ink, where there is text.
+std::uint32_t DarkestBlue(const ui::MenuPainter& p, int top, int bottom) {
+  std::uint32_t darkest = 0xFF;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = 0; x < p.Width(); ++x) darkest = std::min(darkest, PixelAt(p, x, y) & 0xFFu);
+  }
+  return darkest;
+}
+
+TEST(MenuPainter, DrawsEachLabelInItsRowAndWidensForALongOne) {
+  ui::MenuPainter painter({"Exit"});
+  painter.Paint(-1);
+  EXPECT_LT(DarkestBlue(painter, 4, 32), 0x60u) << "the label is drawn in dark ink";
+
+  ui::MenuPainter wide({"Exit", "A much longer entry than any menu of ours has had"});
+  EXPECT_GT(wide.Width(), painter.Width());
+  EXPECT_EQ(wide.Height(), painter.Height() + 28);
+  wide.Paint(-1);
+  EXPECT_LT(DarkestBlue(wide, 32, 60), 0x60u) << "the second row has its label";
+}
+
+TEST(SharedTextEngine, OneEngineWhileHeldAndANewOneAfterAllLetGo) {
+  {
+    const auto held = ui::SharedTextEngine();
+    EXPECT_EQ(ui::SharedTextEngine().get(), held.get());
+    ui::MenuPainter painter({"Exit"});
+    EXPECT_EQ(ui::SharedTextEngine().use_count(), 3) << "the menu draws with the held engine";
+  }
+  EXPECT_EQ(ui::SharedTextEngine().use_count(), 1) << "nothing kept the engine alive";
 }
 
 }  // namespace
