@@ -67,11 +67,18 @@ start_x() {
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 
+# The manager announces itself before it has finished starting, and a map
+# request that reaches it in between can be lost for good: a client started
+# then never shows. It is ready once it maps a window of a probe; a probe
+# whose request was lost gives up after a second and the next one asks again.
+wm_maps_windows() { "$HELPER" maps-window 1000; }
+
 start_openbox() {
   HOME=$WORK XDG_CONFIG_HOME=$WORK XDG_CACHE_HOME=$WORK openbox --sm-disable \
     >"$WORK/openbox.log" 2>&1 &
   PIDS+=($!)
   wait_until 20 wm_running || fail "openbox did not start: $(cat "$WORK/openbox.log")"
+  wait_until 20 wm_maps_windows || fail "openbox started but maps no window: $(cat "$WORK/openbox.log")"
 }
 
 start_picom() {
@@ -94,7 +101,8 @@ start_helper() {
   shift
   "$HELPER" "$@" >"$WORK/$name.out" 2>&1 &
   PIDS+=($!)
-  wait_until 20 grep -q ready "$WORK/$name.out" || fail "the $name did not map its window"
+  wait_until 20 grep -q ready "$WORK/$name.out" ||
+    fail "the $name did not map its window within 20 s: $(cat "$WORK/$name.out")"
 }
 
 find_gauge_window() {

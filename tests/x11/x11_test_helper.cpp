@@ -6,6 +6,7 @@
 //   startup PROGRAM     runs PROGRAM, prints milliseconds from exec to its window being viewable
 //   count-shape-notify WINDOW SECONDS
 //                       counts WINDOW's shape changes for SECONDS, prints "bounding=N input=M"
+//   maps-window MS      exit 0 when a window asked to map is mapped within MS milliseconds
 // Every client prints "ready" once its window is mapped, then runs until killed.
 
 #include <poll.h>
@@ -88,6 +89,35 @@ void WaitForMap(xcb_connection_t* c, xcb_window_t window) {
   }
   std::printf("ready\n");
   std::fflush(stdout);
+}
+
+// A window manager that has taken the root's redirect but not yet reached
+// its event loop can lose a map request: openbox does now and then, and the
+// window then never maps. Only a manager that maps a fresh window is ready.
+int MapsWindow(int timeoutMs) {
+  xcb_screen_t* screen = nullptr;
+  xcb_connection_t* c = Connect(&screen);
+  xcb_window_t window = xcb_generate_id(c);
+  const std::uint32_t values[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, values);
+  xcb_map_window(c, window);
+  xcb_flush(c);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  bool mapped = false;
+  while (!mapped && !xcb_connection_has_error(c)) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+      mapped = mapped || (event->response_type & 0x7F) == XCB_MAP_NOTIFY;
+      std::free(event);
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (mapped || left.count() <= 0) break;
+    pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+    poll(&fd, 1, static_cast<int>(left.count()));
+  }
+  xcb_disconnect(c);
+  return mapped ? 0 : 1;
 }
 
 int Dock(int height) {
@@ -256,8 +286,9 @@ int main(int argc, char** argv) {
   if (command == "catcher") return Catcher();
   if (command == "startup" && argc >= 3) return Startup(argv + 2);
   if (command == "count-shape-notify" && argc == 4) return CountShapeNotify(argv[2], argv[3]);
+  if (command == "maps-window" && argc == 3) return MapsWindow(std::atoi(argv[2]));
   std::fprintf(stderr,
                "usage: x11_test_helper cm-owned|close W|dock H|catcher|startup PROGRAM|"
-               "count-shape-notify W SECONDS\n");
+               "count-shape-notify W SECONDS|maps-window MS\n");
   return 2;
 }
