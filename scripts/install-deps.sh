@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   g++ cmake ninja-build pkg-config
+  # the Debian package (cpack -G DEB works out its dependencies with these)
+  dpkg-dev file
   # window system, drawing and text
   libxcb1-dev libxcb-shape0-dev libxcb-randr0-dev libxcb-shm0-dev
   libxcb-ewmh-dev libxcb-icccm4-dev libxcb-xfixes0-dev
@@ -24,6 +26,7 @@ if [[ "${1:-}" == "--test" ]]; then
     clang libclang-rt-dev
     xvfb openbox picom xdotool x11-utils x11-apps imagemagick
     locales stress-ng hsetroot
+    desktop-file-utils groff-base
   )
 fi
 

@@ -14,6 +14,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCPU_GAUGE_WERRO
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+echo "== the Debian package: build, install, check, remove"
+./scripts/test-package.sh build
+
 echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCPU_GAUGE_WERROR=ON \
   -DCPU_GAUGE_SANITIZE=ON -DCPU_GAUGE_BENCH=OFF -DCPU_GAUGE_X11_TESTS=OFF >/dev/null
