@@ -91,6 +91,26 @@ void WaitForMap(xcb_connection_t* c, xcb_window_t window) {
   std::fflush(stdout);
 }
 
+// Hands each event to `handle` until it returns true or `deadline` passes.
+// False when the connection broke first.
+template <typename Handle>
+bool HandleEventsUntil(xcb_connection_t* c, std::chrono::steady_clock::time_point deadline,
+                       Handle handle) {
+  for (;;) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+      const bool done = handle(*event);
+      std::free(event);
+      if (done) return true;
+    }
+    if (xcb_connection_has_error(c)) return false;
+    const auto left = deadline - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return true;
+    pollfd readable{xcb_get_file_descriptor(c), POLLIN, 0};
+    poll(&readable, 1,
+         static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+  }
+}
+
 // A window manager that has taken the root's redirect but not yet reached
 // its event loop can lose a map request: openbox does now and then, and the
 // window then never maps. Only a manager that maps a fresh window is ready.
@@ -103,19 +123,12 @@ int MapsWindow(int timeoutMs) {
                     XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, values);
   xcb_map_window(c, window);
   xcb_flush(c);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   bool mapped = false;
-  while (!mapped && !xcb_connection_has_error(c)) {
-    while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
-      mapped = mapped || (event->response_type & 0x7F) == XCB_MAP_NOTIFY;
-      std::free(event);
-    }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (mapped || left.count() <= 0) break;
-    pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-    poll(&fd, 1, static_cast<int>(left.count()));
-  }
+  HandleEventsUntil(c, std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs),
+                    [&](const xcb_generic_event_t& event) {
+                      mapped = (event.response_type & 0x7F) == XCB_MAP_NOTIFY;
+                      return mapped;
+                    });
   xcb_disconnect(c);
   return mapped ? 0 : 1;
 }
@@ -248,28 +261,23 @@ int CountShapeNotify(const char* windowText, const char* secondsText) {
     xcb_disconnect(c);
     return 2;
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(seconds));
   long bounding = 0;
   long input = 0;
-  for (;;) {
-    while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
-      auto* notify = reinterpret_cast<xcb_shape_notify_event_t*>(event);
-      if ((event->response_type & 0x7F) == shape->first_event + XCB_SHAPE_NOTIFY &&
-          notify->affected_window == window) {
-        bounding += notify->shape_kind == XCB_SHAPE_SK_BOUNDING;
-        input += notify->shape_kind == XCB_SHAPE_SK_INPUT;
-      }
-      std::free(event);
+  const bool counted = HandleEventsUntil(c, deadline, [&](const xcb_generic_event_t& event) {
+    const auto& notify = reinterpret_cast<const xcb_shape_notify_event_t&>(event);
+    if ((event.response_type & 0x7F) == shape->first_event + XCB_SHAPE_NOTIFY &&
+        notify.affected_window == window) {
+      bounding += notify.shape_kind == XCB_SHAPE_SK_BOUNDING;
+      input += notify.shape_kind == XCB_SHAPE_SK_INPUT;
     }
-    if (xcb_connection_has_error(c)) {
-      std::fprintf(stderr, "x11_test_helper: the display went away while counting\n");
-      return 2;
-    }
-    const auto left = deadline - std::chrono::steady_clock::now();
-    if (left <= std::chrono::steady_clock::duration::zero()) break;
-    pollfd readable{xcb_get_file_descriptor(c), POLLIN, 0};
-    poll(&readable, 1,
-         static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+    return false;
+  });
+  if (!counted) {
+    std::fprintf(stderr, "x11_test_helper: the display went away while counting\n");
+    return 2;
   }
   std::printf("bounding=%ld input=%ld\n", bounding, input);
   xcb_disconnect(c);
