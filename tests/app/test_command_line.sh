@@ -19,7 +19,7 @@ fail() {
 # lands in STATUS, its output in out and err.
 run() {
   STATUS=0
-  env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$GAUGE" "$@" >"$WORK/out" 2>"$WORK/err" || STATUS=$?
+  env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$GAUGE" "$@" </dev/null >"$WORK/out" 2>"$WORK/err" || STATUS=$?
 }
 
 run --help
