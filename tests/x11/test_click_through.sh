@@ -29,11 +29,14 @@ expect_kept() {
     fail "$3: a press at $1,$2 on the disc went through to the window beneath"
 }
 
+# The glow is 130 + load pixels wide, so its rim lies up to 115 pixels from
+# the centre at full load: a press 125 pixels above the centre is on clear
+# pixels however busy the machine is.
 check_gauge() {
   read -r left top < <(gauge_origin)
   expect_through $((left + 3)) $((top + 3)) "$1, top-left corner"
   expect_through $((left + 416)) $((top + 416)) "$1, bottom-right corner"
-  expect_through $((left + 210)) $((top + 130)) "$1, above the glow"
+  expect_through $((left + 210)) $((top + 85)) "$1, above the glow"
   expect_kept $((left + 210)) $((top + 210)) "$1, centre of the disc"
 }
 
