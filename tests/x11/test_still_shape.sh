@@ -9,30 +9,12 @@ source "$(dirname "$0")/lib.sh"
 TICK_MS=1050
 COUNT_SECONDS=10
 
-# The machine's busy share over a second, in whole percent, as the gauge reads it.
-busy_percent() {
-  local a b
-  a=$(awk '/^cpu / {print $2 + $3 + $4 + $7 + $8 + $9, $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9}' /proc/stat)
-  sleep 1
-  b=$(awk '/^cpu / {print $2 + $3 + $4 + $7 + $8 + $9, $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9}' /proc/stat)
-  awk -v a="$a" -v b="$b" 'BEGIN {split(a, x, " "); split(b, y, " ");
-    t = y[2] - x[2]; print (t > 0) ? int(100 * (y[1] - x[1]) / t) : 0}'
-}
-
-# At a load of 30 % the glow reaches radius 80 itself; wait for a quieter
-# machine, since a busy one makes the gauge show that it is busy. Two quiet
-# seconds in a row hold a whole tick, so the pulse the gauge shows is quiet too.
-wait_for_quiet() {
-  local busy quiet=0
-  for _ in $(seq 40); do
-    busy=$(busy_percent)
-    if ((busy < 20)); then
-      ((++quiet >= 2)) && return 0
-    else
-      quiet=0
-    fi
-  done
-  fail "the machine stayed busy ($busy %), so the glow may reach radius 80"
+# At a load of 30 % the glow itself reaches radius 80, and the gauge shows
+# a busy machine as busy: wait until the input shape the gauge keeps leaves
+# the press point out, which it does once a tick has seen a quieter machine.
+wait_until_beyond_reach() {
+  wait_until 60 bash -c "! '$HELPER' input-holds '$GAUGE_WINDOW' 210 130" ||
+    fail "$1: the machine stayed too busy for the pulse to keep within radius 80"
 }
 
 count_shape_changes() {
@@ -55,7 +37,7 @@ press_beyond_reach() {
   read -r left top < <(gauge_origin)
   x=$((left + 210))
   y=$((top + 210 - 80))
-  wait_for_quiet
+  wait_until_beyond_reach "$what"
   : >"$WORK/catcher.out"
   xdotool mousemove "$x" "$y" click 1
   xdotool mousemove 1 1 click 1

@@ -7,6 +7,8 @@
 //   count-shape-notify WINDOW SECONDS
 //                       counts WINDOW's shape changes for SECONDS, prints "bounding=N input=M"
 //   maps-window MS      exit 0 when a window asked to map is mapped within MS milliseconds
+//   input-holds WINDOW X Y
+//                       exit 0 when WINDOW's input shape holds its point X,Y, 1 when not
 // Every client prints "ready" once its window is mapped, then runs until killed.
 
 #include <poll.h>
@@ -284,6 +286,31 @@ int CountShapeNotify(const char* windowText, const char* secondsText) {
   return 0;
 }
 
+/// Whether the server would send a press at the window's point (x, y) to it,
+/// as far as its input shape decides.
+int InputHolds(const char* windowText, int x, int y) {
+  xcb_screen_t* screen = nullptr;
+  xcb_connection_t* c = Connect(&screen);
+  const auto window = static_cast<xcb_window_t>(std::strtoul(windowText, nullptr, 0));
+  xcb_shape_get_rectangles_reply_t* reply = xcb_shape_get_rectangles_reply(
+      c, xcb_shape_get_rectangles(c, window, XCB_SHAPE_SK_INPUT), nullptr);
+  if (reply == nullptr) {
+    std::fprintf(stderr, "x11_test_helper: no input shape for window %s\n", windowText);
+    xcb_disconnect(c);
+    return 2;
+  }
+  const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply);
+  const int count = xcb_shape_get_rectangles_rectangles_length(reply);
+  bool holds = false;
+  for (int i = 0; i < count; ++i) {
+    holds = holds || (x >= rects[i].x && y >= rects[i].y && x < rects[i].x + rects[i].width &&
+                      y < rects[i].y + rects[i].height);
+  }
+  std::free(reply);
+  xcb_disconnect(c);
+  return holds ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -295,8 +322,11 @@ int main(int argc, char** argv) {
   if (command == "startup" && argc >= 3) return Startup(argv + 2);
   if (command == "count-shape-notify" && argc == 4) return CountShapeNotify(argv[2], argv[3]);
   if (command == "maps-window" && argc == 3) return MapsWindow(std::atoi(argv[2]));
+  if (command == "input-holds" && argc == 5) {
+    return InputHolds(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+  }
   std::fprintf(stderr,
                "usage: x11_test_helper cm-owned|close W|dock H|catcher|startup PROGRAM|"
-               "count-shape-notify W SECONDS|maps-window MS\n");
+               "count-shape-notify W SECONDS|maps-window MS|input-holds W X Y\n");
   return 2;
 }

@@ -108,7 +108,7 @@ TRunChange CopyPixels(const TPixel* source, TPixel* out, int count, std::uint8_t
 
 void LayOverOpaque(const TPixel* source, const TPixel* under, TPixel* out, int count) {
   if (under == nullptr) {
-    std::memcpy(out, source, static_cast<std::size_t>(count) * sizeof(TPixel));
+    if (count > 0) std::memcpy(out, source, static_cast<std::size_t>(count) * sizeof(TPixel));
     return;
   }
   int i = 0;
