@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/menu_metrics.h"
 #include "ui/popup_menu.h"
 #include "ui/render/canvas.h"
 #include "ui/render/image.h"
@@ -14,10 +15,6 @@
 namespace ui::win32 {
 namespace {
 
-constexpr int kPadding = 4;  // between the card's edge and the rows
-constexpr int kRowHeight = 28;
-constexpr int kTextInset = 16;  // the label's distance from the row's left edge
-constexpr int kWidth = 132;
 constexpr TAlphaColor kCard = 0xFFF9F9F9;
 constexpr TAlphaColor kBorder = 0xFFCCCCCC;
 constexpr TAlphaColor kHighlight = 0xFFDDEEFF;
@@ -69,13 +66,14 @@ class MenuSession final : public IWindowEvents {
  public:
   MenuSession(TApplication& application, TPopupMenu& menu, int x, int y)
       : tracker_(menu),
-        height_(2 * kPadding + kRowHeight * std::max(tracker_.ItemCount(), 1)),
-        image_(kWidth, height_) {
+        height_(2 * kMenuPadding + kMenuRowHeight * std::max(tracker_.ItemCount(), 1)),
+        image_(kMenuMinimumWidth, height_) {
     const TPointF corner =
-        PlaceMenu({static_cast<float>(x), static_cast<float>(y)}, static_cast<float>(kWidth),
-                  static_cast<float>(height_), WorkAreas());
+        PlaceMenu({static_cast<float>(x), static_cast<float>(y)},
+                  static_cast<float>(kMenuMinimumWidth), static_cast<float>(height_), WorkAreas());
     TWindowOptions options;
-    options.Bounds = {static_cast<int>(corner.X), static_cast<int>(corner.Y), kWidth, height_};
+    options.Bounds = {static_cast<int>(corner.X), static_cast<int>(corner.Y), kMenuMinimumWidth,
+                      height_};
     options.Title = "cpu-gauge menu";
     options.StayOnTop = true;
     options.Popup = true;
@@ -93,7 +91,8 @@ class MenuSession final : public IWindowEvents {
   TMenuOutcome Outcome() const { return tracker_.Outcome(); }
 
   void WindowPress(TMouseButton button, TShiftState shift, TPointF client) override {
-    const bool outside = client.X < 0 || client.Y < 0 || client.X >= kWidth || client.Y >= height_;
+    const bool outside =
+        client.X < 0 || client.Y < 0 || client.X >= kMenuMinimumWidth || client.Y >= height_;
     const TRect bounds = window_->Bounds();
     tracker_.PressAt(button, shift, outside, ItemAt(client), bounds.X + static_cast<int>(client.X),
                      bounds.Y + static_cast<int>(client.Y));
@@ -117,27 +116,29 @@ class MenuSession final : public IWindowEvents {
 
  private:
   int ItemAt(TPointF p) const {
-    if (p.X < kPadding || p.X >= kWidth - kPadding || p.Y < kPadding) return -1;
-    const int row = static_cast<int>((p.Y - kPadding) / kRowHeight);
+    if (p.X < kMenuPadding || p.X >= kMenuMinimumWidth - kMenuPadding || p.Y < kMenuPadding)
+      return -1;
+    const int row = static_cast<int>((p.Y - kMenuPadding) / kMenuRowHeight);
     return row < tracker_.ItemCount() ? row : -1;
   }
 
   void Repaint() {
     TCanvas canvas(image_.View());
-    canvas.Clear({{0, 0, kWidth, height_}});
-    canvas.FillRect({0, 0, kWidth, height_}, kBorder);
-    canvas.FillRect({1, 1, kWidth - 2, height_ - 2}, kCard);
+    canvas.Clear({{0, 0, kMenuMinimumWidth, height_}});
+    canvas.FillRect({0, 0, kMenuMinimumWidth, height_}, kBorder);
+    canvas.FillRect({1, 1, kMenuMinimumWidth - 2, height_ - 2}, kCard);
     for (int i = 0; i < tracker_.ItemCount(); ++i) {
-      const TRect row{kPadding, kPadding + i * kRowHeight, kWidth - 2 * kPadding, kRowHeight};
+      const TRect row{kMenuPadding, kMenuPadding + i * kMenuRowHeight,
+                      kMenuMinimumWidth - 2 * kMenuPadding, kMenuRowHeight};
       if (i == tracker_.Highlighted()) canvas.FillRect(row, kHighlight);
-      const float left = static_cast<float>(row.X + kTextInset);
+      const float left = static_cast<float>(row.X + kMenuTextInset);
       const TRectF box{left, static_cast<float>(row.Y), static_cast<float>(row.X + row.Width),
                        static_cast<float>(row.Y + row.Height)};
       TextLayout& label = labels_[static_cast<std::size_t>(i)];
       label.Update(tracker_.Item(i)->Text, ItemStyle(), box.Width(), box.Height());
       canvas.DrawTextIn(label, box);
     }
-    window_->Present(image_.Bytes(), image_.Stride(), {{0, 0, kWidth, height_}}, {});
+    window_->Present(image_.Bytes(), image_.Stride(), {{0, 0, kMenuMinimumWidth, height_}}, {});
   }
 
   TMenuTracker tracker_;

@@ -5,15 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/menu_metrics.h"
 #include "ui/x11/pango_text.h"
 
 namespace ui {
 namespace {
 
-constexpr int kPadding = 4;  // between the card's edge and the rows
-constexpr int kRowHeight = 28;
-constexpr int kTextInset = 16;  // the label's distance from the row's left edge
-constexpr int kMinimumWidth = 132;
 constexpr double kCornerRadius = 6;
 constexpr double kFontPixels = 13;
 
@@ -49,15 +46,16 @@ MenuPainter::MenuPainter(std::vector<std::string> labels)
                                 nullptr);
     widest = std::max(widest, w);
   }
-  width_ = std::max(kMinimumWidth, widest + 2 * (kPadding + kTextInset));
-  height_ = 2 * kPadding + kRowHeight * static_cast<int>(std::max<std::size_t>(labels_.size(), 1));
+  width_ = std::max(kMenuMinimumWidth, widest + 2 * (kMenuPadding + kMenuTextInset));
+  height_ = 2 * kMenuPadding +
+            kMenuRowHeight * static_cast<int>(std::max<std::size_t>(labels_.size(), 1));
   image_ = MakeImageSurface(width_, height_);
 }
 
 TRectF MenuPainter::ItemBox(int index) const {
-  const float top = static_cast<float>(kPadding + index * kRowHeight);
-  return {static_cast<float>(kPadding), top, static_cast<float>(width_ - kPadding),
-          top + kRowHeight};
+  const float top = static_cast<float>(kMenuPadding + index * kMenuRowHeight);
+  return {static_cast<float>(kMenuPadding), top, static_cast<float>(width_ - kMenuPadding),
+          top + kMenuRowHeight};
 }
 
 int MenuPainter::ItemAt(TPointF point) const {
@@ -96,7 +94,7 @@ void MenuPainter::Paint(int highlighted) {
         MakeLayout(PangoContextOf(*engine_), font_.get(), labels_[static_cast<std::size_t>(i)]);
     int textHeight = 0;
     pango_layout_get_pixel_size(layout.get(), nullptr, &textHeight);
-    cairo_move_to(cr, box.Left + kTextInset,
+    cairo_move_to(cr, box.Left + kMenuTextInset,
                   std::floor(box.Top + (box.Height() - static_cast<float>(textHeight)) / 2));
     cairo_set_source_rgba(cr, 0.12, 0.12, 0.12, 1);
     pango_cairo_show_layout(cr, layout.get());
