@@ -10,6 +10,19 @@
 namespace ui {
 namespace {
 
+// One control's share of the reach.
+struct TReachFigure {
+  // The control's box at the largest size its size animations give it.
+  TRectF Box;
+  // An ellipse inscribed in the box rather than the box itself.
+  bool Round = false;
+  // Whether presses stop on it; decoration only shows.
+  bool TakesPresses = false;
+  // How far the figure of an in-between size can stand out of the largest
+  // one: whole-pixel placement shifts its centre as the size moves.
+  float Slack = 0;
+};
+
 // The sizes running animations of `name` move the control through, or the
 // one it has when none runs. A size left over from before a new range (a
 // tick that lowered the pulse's stop) is not counted: the next frame brings
@@ -158,34 +171,9 @@ void AddBoxRows(const TRectF& box, std::vector<TRunList>& rows, int width) {
   for (int y = top; y < bottom; ++y) AddRun(rows[static_cast<std::size_t>(y)], {left, right});
 }
 
-}  // namespace
-
-std::vector<TReachSource> ReachSources(const TCustomForm& form) {
-  std::vector<TReachSource> sources;
-  Collect(form, sources);
-  return sources;
-}
-
-std::vector<TReachFigure> ReachFigures(const std::vector<TReachSource>& sources) {
-  std::vector<TReachFigure> figures;
-  figures.reserve(sources.size());
-  for (const TReachSource& s : sources) figures.push_back(FigureOf(s));
-  return figures;
-}
-
-bool FormReach::Refresh(const TCustomForm& form) {
-  Collect(form, scratch_);
-  const bool same = known_ && scratch_ == sources_;
-  sources_.swap(scratch_);
-  scratch_.clear();
-  if (same) return false;
-  known_ = true;
-  const std::vector<TReachFigure> figures = ReachFigures(sources_);
-  pressable_ = ReachRows(figures, true, form.ClientWidth(), form.ClientHeight());
-  shown_ = ReachRows(figures, false, form.ClientWidth(), form.ClientHeight());
-  return true;
-}
-
+// Every pixel of a width x height client that one of `figures` touches,
+// however little, as runs per row; only the ones that take presses when
+// `pressesOnly`.
 std::vector<TRunList> ReachRows(const std::vector<TReachFigure>& figures, bool pressesOnly,
                                 int width, int height) {
   std::vector<TRunList> rows(static_cast<std::size_t>(std::max(0, height)));
@@ -201,6 +189,23 @@ std::vector<TRunList> ReachRows(const std::vector<TReachFigure>& figures, bool p
     }
   }
   return rows;
+}
+
+}  // namespace
+
+bool FormReach::Refresh(const TCustomForm& form) {
+  Collect(form, scratch_);
+  const bool same = known_ && scratch_ == sources_;
+  sources_.swap(scratch_);
+  scratch_.clear();
+  if (same) return false;
+  known_ = true;
+  std::vector<TReachFigure> figures;
+  figures.reserve(sources_.size());
+  for (const TReachSource& source : sources_) figures.push_back(FigureOf(source));
+  pressable_ = ReachRows(figures, true, form.ClientWidth(), form.ClientHeight());
+  shown_ = ReachRows(figures, false, form.ClientWidth(), form.ClientHeight());
+  return true;
 }
 
 }  // namespace ui

@@ -13,7 +13,6 @@
 namespace ui {
 
 class TCustomForm;
-
 class TControl;
 
 /// The sizes a control can take while its size animations run as they are.
@@ -35,30 +34,6 @@ struct TReachSource {
   bool TakesPresses = false;
   bool operator==(const TReachSource&) const = default;
 };
-
-/// One control's share of the reach.
-struct TReachFigure {
-  /// The control's box at the largest size its size animations give it.
-  TRectF Box;
-  /// An ellipse inscribed in the box rather than the box itself.
-  bool Round = false;
-  /// Whether presses stop on it; decoration only shows.
-  bool TakesPresses = false;
-  /// How far the figure of an in-between size can stand out of the largest
-  /// one: whole-pixel placement shifts its centre as the size moves.
-  float Slack = 0;
-  bool operator==(const TReachFigure&) const = default;
-};
-
-/// Every visible control that draws, in painting order.
-std::vector<TReachSource> ReachSources(const TCustomForm& form);
-std::vector<TReachFigure> ReachFigures(const std::vector<TReachSource>& sources);
-
-/// Every pixel of a width x height client that one of `figures` touches,
-/// however little, as runs per row; only the ones that take presses when
-/// `pressesOnly`.
-std::vector<TRunList> ReachRows(const std::vector<TReachFigure>& figures, bool pressesOnly,
-                                int width, int height);
 
 /// A form's reach, worked out again only when what it depends on changed.
 class FormReach {

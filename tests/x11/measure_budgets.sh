@@ -30,12 +30,12 @@ declare -A FIG=()
 # share and wakeups a second to FIG[KEY/NAME] and FIG[KEY/NAME.wakeups], and
 # the machine's busy share over all CPUs to FIG[KEY/busy].
 stretch() {
-  local key=$1 spec name
+  local key=$1 named name
   shift
   local -A pid=() ran=() woke=()
-  for spec in "$@"; do
-    name=${spec%%=*}
-    pid[$name]=${spec#*=}
+  for named in "$@"; do
+    name=${named%%=*}
+    pid[$name]=${named#*=}
     ran[$name]=$(cpu_ns "${pid[$name]}")
     woke[$name]=$(wakeups "${pid[$name]}")
   done

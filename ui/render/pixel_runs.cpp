@@ -60,6 +60,22 @@ void SubtractRun(const TRunList& a, TRun hole, TRunList& out) {
   }
 }
 
+bool UniteRows(std::vector<TRunList>& rows, const std::vector<TRunList>& added, int top, int bottom,
+               TRunList& scratch) {
+  const int height = static_cast<int>(std::min(rows.size(), added.size()));
+  top = std::clamp(top, 0, height);
+  bottom = std::clamp(bottom, top, height);
+  bool grew = false;
+  for (int y = top; y < bottom; ++y) {
+    TRunList& stored = rows[static_cast<std::size_t>(y)];
+    UniteRuns(stored, added[static_cast<std::size_t>(y)], scratch);
+    if (scratch == stored) continue;
+    stored.swap(scratch);
+    grew = true;
+  }
+  return grew;
+}
+
 std::vector<TRect> BandedRectangles(const std::vector<TRunList>& rows) {
   std::vector<TRect> rectangles;
   const int height = static_cast<int>(rows.size());

@@ -31,6 +31,12 @@ void IntersectRuns(const TRunList& a, const TRunList& b, TRunList& out);
 /// `out` = a with `hole` taken out.
 void SubtractRun(const TRunList& a, TRun hole, TRunList& out);
 
+/// Adds the runs of `added` to `rows`, row by row from `top` to `bottom`
+/// (clamped to both); returns whether any row grew. `scratch` saves an
+/// allocation per row.
+bool UniteRows(std::vector<TRunList>& rows, const std::vector<TRunList>& added, int top, int bottom,
+               TRunList& scratch);
+
 /// Rows of runs, from row 0 down, as rectangles sorted by top then left,
 /// rows with the same runs merged into bands (the order X calls YXBanded).
 std::vector<TRect> BandedRectangles(const std::vector<TRunList>& rows);

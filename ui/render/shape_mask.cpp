@@ -92,8 +92,8 @@ void ShapeMask::AppendScanned(const std::uint8_t* row, int left, int right,
   // the pixels where the side changes are read off the same comparison.
   const __m128i below = _mm_set1_epi32(minimumAlpha_ - 1);
   for (; x + 4 <= right; x += 4) {
-    const __m128i pixels = _mm_loadu_si128(
-        reinterpret_cast<const __m128i*>(row + static_cast<std::ptrdiff_t>(x) * 4));
+    const __m128i pixels =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + static_cast<std::ptrdiff_t>(x) * 4));
     const int coveredBits =
         _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_srli_epi32(pixels, 24), below)));
     if (coveredBits == (runStart < 0 ? 0 : 0xF)) continue;
@@ -110,18 +110,7 @@ void ShapeMask::AppendScanned(const std::uint8_t* row, int left, int right,
 }
 
 bool ShapeMask::Include(const ShapeMask& other, int top, int bottom) {
-  bool grew = false;
-  top = std::clamp(top, 0, height_);
-  bottom = std::clamp(bottom, top, height_);
-  for (int y = top; y < bottom; ++y) {
-    std::vector<TRun>& stored = rows_[static_cast<std::size_t>(y)];
-    const std::vector<TRun>& added = other.Row(y);
-    UniteRuns(stored, added, scratch_);
-    if (scratch_ == stored) continue;
-    stored.swap(scratch_);
-    grew = true;
-  }
-  return grew;
+  return UniteRows(rows_, other.rows_, top, bottom, scratch_);
 }
 
 void ShapeMask::CopyFrom(const ShapeMask& other) {

@@ -195,28 +195,21 @@ void XWindow::ApplyShape() {
 }
 
 void XWindow::SetReach(const std::vector<TRunList>& pressable, const std::vector<TRunList>& shown) {
-  const bool pressableChanged = !hasReach_ || pressable != pressableReach_;
-  bool shownGrew = !hasReach_;
+  const bool sendable = connection_->HasShape() && SplitsInputShape();
   if (!hasReach_) {
+    hasReach_ = true;
+    pressableReach_ = pressable;
     shownReach_ = shown;
-  } else {
-    // The bounding shape only grows: shrinking it would cut off pixels
-    // still on screen, and growth stops once the largest reach was seen.
-    for (std::size_t y = 0; y < shown.size() && y < shownReach_.size(); ++y) {
-      UniteRuns(shownReach_[y], shown[y], reachScratch_);
-      if (reachScratch_ == shownReach_[y]) continue;
-      shownReach_[y].swap(reachScratch_);
-      shownGrew = true;
-    }
-  }
-  if (pressableChanged) pressableReach_ = pressable;
-  const bool first = !hasReach_;
-  hasReach_ = true;
-  if (!connection_->HasShape() || !SplitsInputShape()) return;
-  if (first) {
-    ApplyShape();
+    if (sendable) ApplyShape();
     return;
   }
+  const bool pressableChanged = pressable != pressableReach_;
+  if (pressableChanged) pressableReach_ = pressable;
+  // The bounding shape only grows: shrinking it would cut off pixels still
+  // on screen, and growth stops once the largest reach was seen.
+  const bool shownGrew =
+      UniteRows(shownReach_, shown, 0, static_cast<int>(shown.size()), reachScratch_);
+  if (!sendable) return;
   if (pressableChanged) SendShape(XCB_SHAPE_SK_INPUT, BandedRectangles(pressableReach_));
   if (shownGrew) SendShape(XCB_SHAPE_SK_BOUNDING, BandedRectangles(shownReach_));
 }

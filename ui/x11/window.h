@@ -68,8 +68,6 @@ class XWindow final : public IEventListener {
   TRect Bounds() const { return bounds_; }
   bool HasAlphaVisual() const { return visual_.HasAlpha; }
   bool Composited() const { return composited_; }
-  bool UsesSharedMemory() const { return presenter_->UsesSharedMemory(); }
-  const Presenter& Presentation() const { return *presenter_; }
 
   /// Where the window may show pixels and take presses until the next call,
   /// as runs per row of the window. Where a compositor shows the alpha
