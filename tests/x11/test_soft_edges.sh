@@ -47,7 +47,13 @@ wait "$GAUGE_PID" 2>/dev/null || true
 
 start_picom
 start_gauge
-mapfile -t composited < <(sample composited "${POINTS[@]}")
+# The compositor may show a new window's first frames over black before it
+# lays it over the desktop: take the screenshot once the flat white is over it.
+for _ in $(seq 10); do
+  mapfile -t composited < <(sample composited "${POINTS[@]}")
+  close "${composited[3]}" "130 163 198" && break
+  sleep 0.1
+done
 stop_picom
 
 near "the glow at radius 62" "${plain[0]}" "${composited[0]}"
