@@ -23,8 +23,9 @@ namespace {
 
 // What the window does with a frame's changed rectangles: nothing here, a
 // copy into the memory the server reads, or, without a compositor, that copy
-// laid over the desktop's picture.
-enum class Presentation { None, Copy, OverDesktop };
+// laid over the desktop's picture. Under a compositor the window's shape
+// follows the controls' reach, and nobody looks at the drawn outline.
+enum class Presentation { None, Copy, OverDesktop, Composited };
 
 // The gauge window's stored tree on a form without a window, painting into
 // whichever renderer it was given.
@@ -44,6 +45,7 @@ class BenchForm : public ui::TCustomForm, private ui::IEventBinder {
     } else {
       renderer_ = std::make_unique<ui::FormRenderer>(420, 420);
     }
+    if (renderer_ && presentation_ == Presentation::Composited) renderer_->SetOutlineAlpha(ui::kNoOutline);
     Show();
     PaintIfNeeded();
   }
@@ -72,17 +74,26 @@ class BenchForm : public ui::TCustomForm, private ui::IEventBinder {
       return;
     }
     const std::vector<ui::TRect> changed = renderer_->Render(*this, areas);
+    if (presentation_ == Presentation::Composited) {
+      Count(changed);
+      Present(changed);
+      return;
+    }
     // The window's part of a frame: the outline of what is drawn follows it.
     const auto oc = renderer_->OutlineChanges();
     for (const auto& r : oc) OutlineArea += static_cast<long>(r.Width) * r.Height;
     if (shape_.Update(renderer_->Pixels(), renderer_->Stride(), oc)) {
       OutlineRects += static_cast<long>(shape_.Rectangles().size());
     }
+    Count(changed);
+    if (presentation_ != Presentation::None) Present(changed);
+  }
+
+  void Count(const std::vector<ui::TRect>& changed) {
     for (const ui::TRect& r : changed) {
       PresentedArea += static_cast<long>(r.Width) * r.Height;
       ++PresentedRects;
     }
-    if (presentation_ != Presentation::None) Present(changed);
   }
 
   // As the window packs the rectangles into a shared segment.
@@ -165,8 +176,29 @@ void BM_FullLoadFramePresented(benchmark::State& state) {
 void BM_FullLoadFrameOverDesktop(benchmark::State& state) {
   FullLoadFrame(state, false, Presentation::OverDesktop);
 }
+void BM_FullLoadFrameComposited(benchmark::State& state) {
+  FullLoadFrame(state, false, Presentation::Composited);
+}
+// As the program meets full-load frames under a compositor: after the
+// loop's 10 ms sleep, in which other programs (the load itself) have run.
+void BM_FullLoadFrameAfterIdle(benchmark::State& state) {
+  ui::TApplication app;
+  BenchForm form(app, false, Presentation::Composited);
+  FullLoad(form);
+  bool grow = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const timespec frameGap{0, 10'000'000};
+    nanosleep(&frameGap, nullptr);
+    state.ResumeTiming();
+    form.PulseTo(grow ? 230.0f : 225.0f);
+    grow = !grow;
+  }
+}
+BENCHMARK(BM_FullLoadFrameAfterIdle)->Iterations(500);
 BENCHMARK(BM_FullLoadFramePresented);
 BENCHMARK(BM_FullLoadFrameOverDesktop);
+BENCHMARK(BM_FullLoadFrameComposited);
 
 // On a quiet desktop (load 2 %) the pulse moves 2 px in 0.2 s: a tenth of a
 // pixel a frame, from 130 to 132 and back.
@@ -212,8 +244,12 @@ void BM_RestFramePresented(benchmark::State& state) { RestFrame(state, false, Pr
 void BM_RestFrameOverDesktop(benchmark::State& state) {
   RestFrame(state, false, Presentation::OverDesktop);
 }
+void BM_RestFrameComposited(benchmark::State& state) {
+  RestFrame(state, false, Presentation::Composited);
+}
 BENCHMARK(BM_RestFramePresented);
 BENCHMARK(BM_RestFrameOverDesktop);
+BENCHMARK(BM_RestFrameComposited);
 
 // The frame after a tick: new text, the disc at its new colour, and the glow.
 void TickFrame(benchmark::State& state, bool direct) {

@@ -47,8 +47,10 @@ class IBackendWindow {
 
   /// Where the window is on the screen, as last placed or reported.
   virtual TRect Bounds() const = 0;
-  /// The alpha from which a pixel takes input. Where the window system
-  /// decides by alpha itself this is 1 and no input region is kept.
+  /// The alpha from which a pixel belongs to the window's shape. Where the
+  /// window system decides by alpha itself, or the shape follows the
+  /// controls' reach, no outline is kept and this is 0: the renderer then
+  /// looks for no crossings.
   virtual std::uint8_t OutlineAlpha() const = 0;
   /// Where the controls can take presses and where they can show anything,
   /// as runs per row, for a window system that keeps an input region (X11

@@ -29,7 +29,8 @@ class FormRenderer {
   std::vector<TRect> Render(TCustomForm& form, const std::vector<TRect>& areas);
 
   /// The alpha from which a pixel belongs to the outline of what is drawn
-  /// (1 to 255; 1 unless set): the shape a window gives itself.
+  /// (1 to 255; 1 unless set): the shape a window gives itself. kNoOutline
+  /// when the window keeps none.
   void SetOutlineAlpha(std::uint8_t alpha);
   /// Whether the last Render moved a pixel across the outline's alpha, in
   /// or out: only then can the outline have changed.

@@ -28,6 +28,8 @@ class GradientTable {
   }
   /// The entry for an index from 0 to kSteps.
   TPixel Entry(int index) const { return entries_[index]; }
+  /// All kSteps + 1 entries, for loops that look many up.
+  const TPixel* Entries() const { return entries_.data(); }
 
  private:
   std::array<TPixel, kSteps + 1> entries_{};

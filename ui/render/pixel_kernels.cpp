@@ -20,13 +20,18 @@ inline void NoteCross(TRunChange& change, int first, int last) {
   change.LastCross = last;
 }
 
+// kNoted: whether crossings of the outline's alpha are looked for; with no
+// outline kept, a frame spends nothing on them.
+template <bool kNoted>
 inline void Store(TRunChange& change, int i, TPixel value, TPixel* out, std::uint8_t outlineAlpha) {
   const TPixel old = *out;
   if (value == old) return;
   *out = value;
   if (change.First < 0) change.First = i;
   change.Last = i;
-  if (((value >> 24) >= outlineAlpha) != ((old >> 24) >= outlineAlpha)) NoteCross(change, i, i);
+  if (kNoted && ((value >> 24) >= outlineAlpha) != ((old >> 24) >= outlineAlpha)) {
+    NoteCross(change, i, i);
+  }
 }
 
 #if defined(__SSE2__)
@@ -62,22 +67,23 @@ inline int AlphaAbove(__m128i pixels, __m128i below) {
   return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_srli_epi32(pixels, 24), below)));
 }
 
+template <bool kNoted>
 inline void StoreFour(TRunChange& change, int i, __m128i value, TPixel* out, __m128i below) {
   const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
   if (_mm_movemask_epi8(_mm_cmpeq_epi32(value, old)) == 0xFFFF) return;
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), value);
   if (change.First < 0) change.First = i;
   change.Last = i + 3;
+  if (!kNoted) return;
   const int crossed = AlphaAbove(value, below) ^ AlphaAbove(old, below);
   if (crossed != 0) NoteCross(change, i + __builtin_ctz(crossed), i + 31 - __builtin_clz(crossed));
 }
 
 #endif
 
-}  // namespace
-
-TRunChange ComposeOver(const TPixel* over, const TPixel* under, TPixel* out, int count,
-                       std::uint8_t outlineAlpha) {
+template <bool kNoted>
+TRunChange ComposeOverNoting(const TPixel* over, const TPixel* under, TPixel* out, int count,
+                             std::uint8_t outlineAlpha) {
   TRunChange change;
   int i = 0;
 #if defined(__SSE2__)
@@ -85,25 +91,42 @@ TRunChange ComposeOver(const TPixel* over, const TPixel* under, TPixel* out, int
   for (; i + 4 <= count; i += 4) {
     const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(over + i));
     const __m128i bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
-    StoreFour(change, i, OverFour(top, bottom), out + i, below);
+    StoreFour<kNoted>(change, i, OverFour(top, bottom), out + i, below);
   }
 #endif
-  for (; i < count; ++i) Store(change, i, OverOne(over[i], under[i]), out + i, outlineAlpha);
+  for (; i < count; ++i) {
+    Store<kNoted>(change, i, OverOne(over[i], under[i]), out + i, outlineAlpha);
+  }
   return change;
 }
 
-TRunChange CopyPixels(const TPixel* source, TPixel* out, int count, std::uint8_t outlineAlpha) {
+template <bool kNoted>
+TRunChange CopyPixelsNoting(const TPixel* source, TPixel* out, int count,
+                            std::uint8_t outlineAlpha) {
   TRunChange change;
   int i = 0;
 #if defined(__SSE2__)
   const __m128i below = _mm_set1_epi32(outlineAlpha - 1);
   for (; i + 4 <= count; i += 4) {
-    StoreFour(change, i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)), out + i,
-              below);
+    StoreFour<kNoted>(change, i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)),
+                      out + i, below);
   }
 #endif
-  for (; i < count; ++i) Store(change, i, source[i], out + i, outlineAlpha);
+  for (; i < count; ++i) Store<kNoted>(change, i, source[i], out + i, outlineAlpha);
   return change;
+}
+
+}  // namespace
+
+TRunChange ComposeOver(const TPixel* over, const TPixel* under, TPixel* out, int count,
+                       std::uint8_t outlineAlpha) {
+  return outlineAlpha == kNoOutline ? ComposeOverNoting<false>(over, under, out, count, outlineAlpha)
+                                    : ComposeOverNoting<true>(over, under, out, count, outlineAlpha);
+}
+
+TRunChange CopyPixels(const TPixel* source, TPixel* out, int count, std::uint8_t outlineAlpha) {
+  return outlineAlpha == kNoOutline ? CopyPixelsNoting<false>(source, out, count, outlineAlpha)
+                                    : CopyPixelsNoting<true>(source, out, count, outlineAlpha);
 }
 
 void LayOverOpaque(const TPixel* source, const TPixel* under, TPixel* out, int count) {

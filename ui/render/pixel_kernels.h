@@ -20,8 +20,12 @@ struct TRunChange {
   int LastCross = -1;
 };
 
+/// The outline alpha of a window whose shape does not follow its pixels: no
+/// pixel crosses it, and the kernels spend nothing looking for crossings.
+constexpr std::uint8_t kNoOutline = 0;
+
 /// out[i] = over[i] laid over under[i] (source-over), for `count` pixels;
-/// crossings are of `outlineAlpha` (1 to 255).
+/// crossings are of `outlineAlpha` (1 to 255, or kNoOutline).
 TRunChange ComposeOver(const TPixel* over, const TPixel* under, TPixel* out, int count,
                        std::uint8_t outlineAlpha);
 /// out[i] = source[i], for `count` pixels.

@@ -1,13 +1,7 @@
 #include "ui/render/radial_glow.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdint>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace ui {
 namespace {
@@ -25,6 +19,7 @@ TRun RunAround(float center, float halfWidth) {
 }  // namespace
 
 void RadialGlow::Set(const TGlowLook& look) {
+  if (tableBuilt_ && look == look_) return;
   const bool colorsChanged =
       !tableBuilt_ || look.Stops != look_.Stops || look.Opacity != look_.Opacity;
   look_ = look;
@@ -49,107 +44,102 @@ void RadialGlow::Set(const TGlowLook& look) {
   const float flatFrom = visible ? FlatFrom(look_.Stops) : 1;
   const float flatPosition = flatFrom + 1.0f / GradientTable::kSteps;
   flatRadius_ = visible ? std::min(radius_ * (1 - flatPosition), inner_) - kRunMargin : 0;
+  BuildRows();
 }
 
-TRun RadialGlow::CoveredRun(int y) const {
-  if (outer2_ <= 0) return {};
-  const float dy = static_cast<float>(y) + 0.5f - centerY_;
+void RadialGlow::BuildRows() {
+  rows_.clear();
+  rimDx_.clear();
+  rimDy_.clear();
+  if (outer2_ <= 0) return;
+  const float outer = std::sqrt(outer2_);
+  // A row or two to spare on each side: those beyond the circle come out empty.
+  rowsTop_ = static_cast<int>(std::floor(centerY_ - outer)) - 1;
+  const int bottom = static_cast<int>(std::ceil(centerY_ + outer)) + 1;
+  auto addRim = [&](float dy, TRun run) {
+    for (int x = run.Left; x < run.Right; ++x) {
+      rimDx_.push_back(static_cast<float>(x) + 0.5f - centerX_);
+      rimDy_.push_back(dy);
+    }
+  };
+  for (int y = rowsTop_; y < bottom; ++y) {
+    const float dy = static_cast<float>(y) + 0.5f - centerY_;
+    TRowRuns row{ComputeCoveredRun(dy), ComputeInnerRun(dy), ComputeFlatRun(dy),
+                 static_cast<int>(rimDx_.size())};
+    if (row.Inner.Empty()) {
+      addRim(dy, row.Covered);
+    } else {
+      addRim(dy, {row.Covered.Left, row.Inner.Left});
+      addRim(dy, {row.Inner.Right, row.Covered.Right});
+    }
+    rows_.push_back(row);
+  }
+  // The rim of the whole circle in one pass: a row's pieces are a pixel or
+  // two each, too short to fill four lanes, and one at a time each pixel
+  // would wait on its own square root and divisions.
+  const int count = static_cast<int>(rimDx_.size());
+  rimDx_.resize((rimDx_.size() + 3) / 4 * 4, 0.0f);
+  rimDy_.resize(rimDx_.size(), 0.0f);
+  rim_.resize(static_cast<std::size_t>(count));
+  ShadeRim({Colors(), radius_, inner_, outer2_}, rimDx_.data(), rimDy_.data(), count, rim_.data());
+}
+
+TGlowScale RadialGlow::Colors() const {
+  return {indexScale_, indexTop_, GradientTable::kSteps, table_.Entries()};
+}
+
+TRun RadialGlow::ComputeCoveredRun(float dy) const {
   const float reach2 = outer2_ - dy * dy;
   if (reach2 <= 0) return {};
-  TRun run = RunAround(centerX_, std::sqrt(reach2) + kRunMargin);
-  return run;
+  return RunAround(centerX_, std::sqrt(reach2) + kRunMargin);
 }
 
-TRun RadialGlow::FlatRun(int y) const {
+TRun RadialGlow::ComputeFlatRun(float dy) const {
   if (flatRadius_ <= 0) return {};
-  const float dy = static_cast<float>(y) + 0.5f - centerY_;
   const float reach2 = flatRadius_ * flatRadius_ - dy * dy;
   if (reach2 <= 0) return {};
   return RunAround(centerX_, std::sqrt(reach2) - kRunMargin);
 }
 
-TRun RadialGlow::InnerRun(int y) const {
+TRun RadialGlow::ComputeInnerRun(float dy) const {
   if (inner_ <= kRunMargin) return {};
-  const float dy = static_cast<float>(y) + 0.5f - centerY_;
   const float reach2 = inner_ * inner_ - dy * dy;
   if (reach2 <= 0) return {};
   return RunAround(centerX_, std::sqrt(reach2) - kRunMargin);
 }
 
-namespace {
-
-// Distances from the centre and table indexes of `count` pixels of one row,
-// the first `firstDx` from the centre across. Four at a time where the
-// processor can: a frame at full load samples some 40,000 pixels.
-void DistancesAndIndexes(float firstDx, float dy2, float scale, float top, int count,
-                         float* distance, std::int32_t* index) {
-  const float last = static_cast<float>(GradientTable::kSteps);
-  int k = 0;
-#if defined(__SSE2__)
-  const __m128 steps = _mm_set_ps(3, 2, 1, 0);
-  const __m128 dy2s = _mm_set1_ps(dy2);
-  const __m128 scales = _mm_set1_ps(scale);
-  const __m128 tops = _mm_set1_ps(top);
-  const __m128 zero = _mm_setzero_ps();
-  const __m128 lasts = _mm_set1_ps(last);
-  for (; k + 4 <= count; k += 4) {
-    const __m128 dx = _mm_add_ps(_mm_set1_ps(firstDx + static_cast<float>(k)), steps);
-    const __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), dy2s));
-    const __m128 scaled = _mm_sub_ps(tops, _mm_mul_ps(d, scales));
-    const __m128 clamped = _mm_min_ps(_mm_max_ps(scaled, zero), lasts);
-    _mm_storeu_ps(distance + k, d);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(index + k), _mm_cvttps_epi32(clamped));
-  }
-#endif
-  for (; k < count; ++k) {
-    const float dx = firstDx + static_cast<float>(k);
-    const float d = std::sqrt(dx * dx + dy2);
-    const float scaled = top - d * scale;
-    distance[k] = d;
-    index[k] = static_cast<std::int32_t>(std::min(std::max(scaled, 0.0f), last));
+void RadialGlow::CopyRim(const TRowRuns& row, int left, int right, TPixel* out) const {
+  const TRun covered = row.Covered;
+  const TRun inner = row.Inner.Empty() ? TRun{covered.Right, covered.Right} : row.Inner;
+  // Pixel x of the left piece lies at rim_[x + toLeft], of the right one at rim_[x + toRight].
+  const int toLeft = row.Rim - covered.Left;
+  const int toRight = toLeft + (inner.Left - covered.Left) - (inner.Right - covered.Left);
+  for (int x = left; x < right; ++x) {
+    TPixel p = 0;
+    if (x >= covered.Left && x < inner.Left) {
+      p = rim_[static_cast<std::size_t>(x + toLeft)];
+    } else if (x >= inner.Right && x < covered.Right) {
+      p = rim_[static_cast<std::size_t>(x + toRight)];
+    }
+    *out++ = p;
   }
 }
-
-}  // namespace
 
 void RadialGlow::SampleRow(int y, TRun run, TPixel* out) const {
   const int count = run.Right - run.Left;
   if (count <= 0) return;
+  const TRowRuns& row = RowAt(y);
+  const int innerLeft = std::clamp(row.Inner.Left, run.Left, run.Right);
+  const int innerRight = std::clamp(row.Inner.Right, innerLeft, run.Right);
+  if (row.Inner.Empty() || innerLeft == innerRight) {
+    CopyRim(row, run.Left, run.Right, out);
+    return;
+  }
+  CopyRim(row, run.Left, innerLeft, out);
   const float dy = static_cast<float>(y) + 0.5f - centerY_;
-  const float dy2 = dy * dy;
-  if (dy2 >= outer2_) {
-    std::fill(out, out + count, 0u);
-    return;
-  }
-  std::array<float, kMaxRun> distance;
-  std::array<std::int32_t, kMaxRun> index;
   const float firstDx = static_cast<float>(run.Left) + 0.5f - centerX_;
-  DistancesAndIndexes(firstDx, dy2, indexScale_, indexTop_, count, distance.data(), index.data());
-  for (int k = 0; k < count; ++k) out[k] = table_.Entry(index[k]);
-
-  // Only pixels near the rim are partly covered; fix those up.
-  const TRun inner = InnerRun(y);
-  auto edge = [&](int k) {
-    const float d = distance[k];
-    if (d * d >= outer2_) {
-      out[k] = 0;
-    } else if (d > inner_) {
-      const float dx = firstDx + static_cast<float>(k);
-      const float inverse = d > 1e-6f ? 1 / d : 0;
-      const float coverage =
-          d > 1e-6f ? EdgeCoverage(radius_ - d, std::fabs(dx) * inverse, std::fabs(dy) * inverse)
-                    : std::clamp(radius_ + 0.5f, 0.0f, 1.0f);
-      out[k] = ScalePixel(out[k], static_cast<std::uint32_t>(coverage * 255 + 0.5f));
-    }
-  };
-  const int innerLeft = std::clamp(inner.Left - run.Left, 0, count);
-  const int innerRight = std::clamp(inner.Right - run.Left, innerLeft, count);
-  if (inner.Empty()) {
-    for (int k = 0; k < count; ++k) edge(k);
-    return;
-  }
-  for (int k = 0; k < innerLeft; ++k) edge(k);
-  for (int k = innerRight; k < count; ++k) edge(k);
+  SampleCovered({Colors(), firstDx, dy * dy}, innerLeft - run.Left, innerRight - run.Left, out);
+  CopyRim(row, innerRight, run.Right, out + (innerRight - run.Left));
 }
 
 }  // namespace ui

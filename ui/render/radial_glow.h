@@ -12,6 +12,7 @@
 #include "ui/render/circle_geometry.h"
 #include "ui/render/edge_coverage.h"
 #include "ui/render/gradient_stops.h"
+#include "ui/render/glow_kernels.h"
 #include "ui/render/gradient_table.h"
 #include "ui/render/pixel_runs.h"
 #include "ui/render/premultiplied.h"
@@ -33,11 +34,11 @@ class RadialGlow {
   const TGlowLook& Look() const { return look_; }
 
   /// Pixels of row `y` that may get any colour from the glow (a superset).
-  TRun CoveredRun(int y) const;
+  TRun CoveredRun(int y) const { return RowAt(y).Covered; }
   /// Pixels of row `y` certain to be wholly covered (a subset).
-  TRun InnerRun(int y) const;
+  TRun InnerRun(int y) const { return RowAt(y).Inner; }
   /// Pixels of row `y` certain to be FlatPixel() (a subset; may be empty).
-  TRun FlatRun(int y) const;
+  TRun FlatRun(int y) const { return RowAt(y).Flat; }
   /// The colour inside the gradient's flat centre.
   TPixel FlatPixel() const { return flatPixel_; }
 
@@ -48,6 +49,38 @@ class RadialGlow {
   void SampleRow(int y, TRun run, TPixel* out) const;
 
  private:
+  struct TRowRuns {
+    TRun Covered;
+    TRun Inner;
+    TRun Flat;
+    // Where the row's partly covered pixels start in rim_: those of Covered
+    // left of Inner, then those right of it (all of Covered without Inner).
+    int Rim;
+  };
+  // A frame asks for a row's runs several times, and the glow drawn last
+  // is asked again in the next frame: work them out once per look.
+  void BuildRows();
+  const TRowRuns& RowAt(int y) const {
+    const int i = y - rowsTop_;
+    return i >= 0 && i < static_cast<int>(rows_.size()) ? rows_[static_cast<std::size_t>(i)]
+                                                         : kNoRow;
+  }
+  TRun ComputeCoveredRun(float dy) const;
+  TRun ComputeInnerRun(float dy) const;
+  TRun ComputeFlatRun(float dy) const;
+  TGlowScale Colors() const;
+  // Pixels [left, right) of a row outside its inner run, from rim_ (0 beyond
+  // the circle).
+  void CopyRim(const TRowRuns& row, int left, int right, TPixel* out) const;
+
+  static constexpr TRowRuns kNoRow{};
+  std::vector<TRowRuns> rows_;
+  int rowsTop_ = 0;
+  // The partly covered pixels of every row, worked out with the rows.
+  std::vector<float> rimDx_;
+  std::vector<float> rimDy_;
+  std::vector<TPixel> rim_;
+
   TGlowLook look_;
   GradientTable table_;
   bool tableBuilt_ = false;

@@ -29,7 +29,7 @@ class LayeredWindow final : public IBackendWindow {
   HWND Handle() const { return window_.get(); }
 
   TRect Bounds() const override { return bounds_; }
-  std::uint8_t OutlineAlpha() const override { return 1; }
+  std::uint8_t OutlineAlpha() const override { return 0; }
   void SetReach(const std::vector<TRunList>&, const std::vector<TRunList>&) override {}
   void Present(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed,
                const std::vector<TRect>& outlineChanged) override;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/double_click.h"
+#include "ui/render/pixel_kernels.h"
 #include "ui/render/shape_mask.h"
 #include "ui/types.h"
 #include "ui/x11/connection.h"
@@ -89,8 +90,11 @@ class XWindow final : public IEventListener {
   /// only those rectangles are looked at again for the shape.
   void Update(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed,
               const std::vector<TRect>& outlineChanged);
-  /// The alpha from which a pixel belongs to the window's shape.
-  std::uint8_t OutlineAlpha() const { return shape_.MinimumAlpha(); }
+  /// The alpha from which a pixel belongs to the window's shape, or
+  /// kNoOutline while the shape follows the controls' reach instead.
+  std::uint8_t OutlineAlpha() const {
+    return ShapedByReach() ? kNoOutline : shape_.MinimumAlpha();
+  }
   /// Maps the window and, for a top-level one, asks for it to be activated.
   void Show();
   void Hide();

@@ -187,8 +187,10 @@ TEST_P(RenderCycle, AnySequenceOfFramesMatchesClearingAndRedrawingTheAreas) {
   }
 }
 
-// Alpha above 0 is the shape under a compositor; 64 is the shape without one.
-INSTANTIATE_TEST_SUITE_P(OutlineAlphas, RenderCycle, testing::Values(1, 64));
+// 0: no outline is kept (under a compositor the shape follows the controls'
+// reach), so nothing crosses; 1 and 64: the shape without a compositor, over
+// the desktop's picture and without it.
+INSTANTIATE_TEST_SUITE_P(OutlineAlphas, RenderCycle, testing::Values(0, 1, 64));
 
 }  // namespace
 }  // namespace render_test
