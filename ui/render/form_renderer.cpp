@@ -75,6 +75,8 @@ TRun Hull(TRun a, TRun b) {
 
 TRun Intersection(TRun a, TRun b) { return {std::max(a.Left, b.Left), std::min(a.Right, b.Right)}; }
 
+TRun Clip(TRun run, int width) { return {std::max(run.Left, 0), std::min(run.Right, width)}; }
+
 TGlowLook GlowLookOf(const TPaintItem& item) {
   const auto& look = std::get<TCircleLook>(item.Look);
   return {look.Circle, look.Stops, look.Opacity};
@@ -90,6 +92,8 @@ struct FormRenderer::Impl {
   void RedrawOverlay(bool glowNow);
   void ComputeRows(int top, int bottom, bool glowChanged);
   void ComposeRun(int y, TRun run, TRun glowReach);
+  void PrefetchRow(int y);
+  static constexpr int kPrefetchRows = 2;
   bool Covered(const TRect& r);
 
   int width_;
@@ -204,6 +208,9 @@ void FormRenderer::Impl::RedrawOverlay(bool glowNow) {
 }
 
 void FormRenderer::Impl::ComputeRows(int top, int bottom, bool glowChanged) {
+  if (glowChanged) {
+    for (int y = top; y < top + kPrefetchRows; ++y) PrefetchRow(y);
+  }
   // The runs of the marked and the forced areas change only where one of
   // their rectangles starts or ends; work them out once per such band.
   int bandEnd = top;
@@ -215,6 +222,7 @@ void FormRenderer::Impl::ComputeRows(int top, int bottom, bool glowChanged) {
     }
     if (dirtyRow_.empty()) continue;
     const TRun reachNow = hasGlow_ ? Current().CoveredRun(y) : TRun{};
+    if (glowChanged) PrefetchRow(y + kPrefetchRows);
     glowRow_.clear();
     if (glowChanged) {
       const RadialGlow& before = Shown();
@@ -236,6 +244,30 @@ void FormRenderer::Impl::ComputeRows(int top, int bottom, bool glowChanged) {
     }
     for (const TRun& run : compute_) ComposeRun(y, run, reachNow);
   }
+}
+
+void FormRenderer::Impl::PrefetchRow(int y) {
+#if defined(__GNUC__)
+  // A frame after the loop's sleep finds the image and the overlay cold,
+  // and a row of the glow starts too far from the last one for the
+  // processor to guess it: ask for a coming row's lines while this one is
+  // worked on.
+  if (y >= height_) return;
+  const TRun reach = Clip(Current().CoveredRun(y), width_);
+  if (reach.Empty()) return;
+  const TPixel* row = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_;
+  constexpr int kLine = 64 / sizeof(TPixel);
+  for (int x = reach.Left; x < reach.Right + kLine; x += kLine) {
+    __builtin_prefetch(row + std::min(x, reach.Right - 1), 1);
+  }
+  const TRun overlaid = Intersection(Intersection(overlay_.Extent(y), overlay_.Stored(y)), reach);
+  for (int x = overlaid.Left; x < overlaid.Right + kLine; x += kLine) {
+    if (overlaid.Empty()) break;
+    __builtin_prefetch(overlay_.At(std::min(x, overlaid.Right - 1), y), 0);
+  }
+#else
+  (void)y;
+#endif
 }
 
 void FormRenderer::Impl::ComposeRun(int y, TRun run, TRun glowReach) {
