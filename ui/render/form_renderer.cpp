@@ -93,6 +93,8 @@ struct FormRenderer::Impl {
   void ComputeRows(int top, int bottom, bool glowChanged);
   void ComposeRun(int y, TRun run, TRun glowReach);
   void PrefetchRow(int y);
+  // The runs of row y where the glow may have changed a pixel.
+  void GlowChanges(int y, TRun reachNow, TRunList& scratch, TRunList& out) const;
   static constexpr int kPrefetchRows = 2;
   bool Covered(const TRect& r);
 
@@ -130,6 +132,8 @@ struct FormRenderer::Impl {
   TRunList glowRow_;
   TRunList wanted_;
   TRunList compute_;
+  TRunList prefetchRow_;
+  TRunList prefetchScratch_;
   std::array<TPixel, RadialGlow::kMaxRun> glow_;
 
   RadialGlow& Shown() { return glows_[shown_]; }
@@ -224,18 +228,7 @@ void FormRenderer::Impl::ComputeRows(int top, int bottom, bool glowChanged) {
     const TRun reachNow = hasGlow_ ? Current().CoveredRun(y) : TRun{};
     if (glowChanged) PrefetchRow(y + kPrefetchRows);
     glowRow_.clear();
-    if (glowChanged) {
-      const RadialGlow& before = Shown();
-      const TRun reach = shownHasGlow_ ? Hull(reachNow, before.CoveredRun(y)) : reachNow;
-      TRun sameFlat;
-      if (hasGlow_ && shownHasGlow_ && Current().FlatPixel() == before.FlatPixel()) {
-        sameFlat = Intersection(Current().FlatRun(y), before.FlatRun(y));
-      }
-      if (!reach.Empty()) {
-        wanted_.assign(1, reach);
-        SubtractRun(wanted_, sameFlat, glowRow_);
-      }
-    }
+    if (glowChanged) GlowChanges(y, reachNow, wanted_, glowRow_);
     if (forcedRow_.empty()) {
       IntersectRuns(dirtyRow_, glowRow_, compute_);
     } else {
@@ -246,24 +239,44 @@ void FormRenderer::Impl::ComputeRows(int top, int bottom, bool glowChanged) {
   }
 }
 
+void FormRenderer::Impl::GlowChanges(int y, TRun reachNow, TRunList& scratch,
+                                      TRunList& out) const {
+  out.clear();
+  const RadialGlow& before = glows_[shown_];
+  const TRun reach = shownHasGlow_ ? Hull(reachNow, before.CoveredRun(y)) : reachNow;
+  if (reach.Empty()) return;
+  TRun sameFlat;
+  const RadialGlow& now = glows_[1 - shown_];
+  if (hasGlow_ && shownHasGlow_ && now.FlatPixel() == before.FlatPixel()) {
+    sameFlat = Intersection(now.FlatRun(y), before.FlatRun(y));
+  }
+  scratch.assign(1, reach);
+  SubtractRun(scratch, sameFlat, out);
+}
+
 void FormRenderer::Impl::PrefetchRow(int y) {
 #if defined(__GNUC__)
   // A frame after the loop's sleep finds the image and the overlay cold,
   // and a row of the glow starts too far from the last one for the
   // processor to guess it: ask for a coming row's lines while this one is
-  // worked on.
+  // worked on. Only where the glow changes: at rest that is its rim, and
+  // fetching the flat centre too would cost more than it saves.
   if (y >= height_) return;
-  const TRun reach = Clip(Current().CoveredRun(y), width_);
-  if (reach.Empty()) return;
+  GlowChanges(y, hasGlow_ ? Current().CoveredRun(y) : TRun{}, prefetchScratch_, prefetchRow_);
   const TPixel* row = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_;
+  const TRun overlay = Intersection(overlay_.Extent(y), overlay_.Stored(y));
   constexpr int kLine = 64 / sizeof(TPixel);
-  for (int x = reach.Left; x < reach.Right + kLine; x += kLine) {
-    __builtin_prefetch(row + std::min(x, reach.Right - 1), 1);
-  }
-  const TRun overlaid = Intersection(Intersection(overlay_.Extent(y), overlay_.Stored(y)), reach);
-  for (int x = overlaid.Left; x < overlaid.Right + kLine; x += kLine) {
-    if (overlaid.Empty()) break;
-    __builtin_prefetch(overlay_.At(std::min(x, overlaid.Right - 1), y), 0);
+  for (const TRun& wanted : prefetchRow_) {
+    const TRun run = Clip(wanted, width_);
+    if (run.Empty()) continue;
+    for (int x = run.Left; x < run.Right + kLine - 1; x += kLine) {
+      __builtin_prefetch(row + std::min(x, run.Right - 1), 1);
+    }
+    const TRun overlaid = Intersection(overlay, run);
+    if (overlaid.Empty()) continue;
+    for (int x = overlaid.Left; x < overlaid.Right + kLine - 1; x += kLine) {
+      __builtin_prefetch(overlay_.At(std::min(x, overlaid.Right - 1), y), 0);
+    }
   }
 #else
   (void)y;
