@@ -92,10 +92,14 @@ struct FormRenderer::Impl {
   void RedrawOverlay(bool glowNow);
   void ComputeRows(int top, int bottom, bool glowChanged);
   void ComposeRun(int y, TRun run, TRun glowReach);
-  void PrefetchRow(int y);
+  // Works out where the glow may change row y, and asks for that part of
+  // its image and overlay lines.
+  void LookAhead(int y);
   // The runs of row y where the glow may have changed a pixel.
   void GlowChanges(int y, TRun reachNow, TRunList& scratch, TRunList& out) const;
+  void TakeGlowChanges(int y, TRun reachNow);
   static constexpr int kPrefetchRows = 2;
+  static constexpr int kAhead = kPrefetchRows + 1;
   bool Covered(const TRect& r);
 
   int width_;
@@ -132,8 +136,11 @@ struct FormRenderer::Impl {
   TRunList glowRow_;
   TRunList wanted_;
   TRunList compute_;
-  TRunList prefetchRow_;
-  TRunList prefetchScratch_;
+  // The runs of the rows looked at ahead, by row modulo kAhead, each with
+  // its row (-1: none), so that a row's runs are worked out once.
+  std::array<TRunList, kAhead> aheadRuns_;
+  std::array<int, kAhead> aheadRow_{};
+  TRunList aheadScratch_;
   std::array<TPixel, RadialGlow::kMaxRun> glow_;
 
   RadialGlow& Shown() { return glows_[shown_]; }
@@ -213,7 +220,8 @@ void FormRenderer::Impl::RedrawOverlay(bool glowNow) {
 
 void FormRenderer::Impl::ComputeRows(int top, int bottom, bool glowChanged) {
   if (glowChanged) {
-    for (int y = top; y < top + kPrefetchRows; ++y) PrefetchRow(y);
+    aheadRow_.fill(-1);
+    for (int y = top; y < top + kPrefetchRows; ++y) LookAhead(y);
   }
   // The runs of the marked and the forced areas change only where one of
   // their rectangles starts or ends; work them out once per such band.
@@ -226,9 +234,9 @@ void FormRenderer::Impl::ComputeRows(int top, int bottom, bool glowChanged) {
     }
     if (dirtyRow_.empty()) continue;
     const TRun reachNow = hasGlow_ ? Current().CoveredRun(y) : TRun{};
-    if (glowChanged) PrefetchRow(y + kPrefetchRows);
+    if (glowChanged) LookAhead(y + kPrefetchRows);
     glowRow_.clear();
-    if (glowChanged) GlowChanges(y, reachNow, wanted_, glowRow_);
+    if (glowChanged) TakeGlowChanges(y, reachNow);
     if (forcedRow_.empty()) {
       IntersectRuns(dirtyRow_, glowRow_, compute_);
     } else {
@@ -254,19 +262,32 @@ void FormRenderer::Impl::GlowChanges(int y, TRun reachNow, TRunList& scratch,
   SubtractRun(scratch, sameFlat, out);
 }
 
-void FormRenderer::Impl::PrefetchRow(int y) {
+void FormRenderer::Impl::TakeGlowChanges(int y, TRun reachNow) {
+  const auto slot = static_cast<std::size_t>(y % kAhead);
+  if (aheadRow_[slot] == y) {
+    std::swap(glowRow_, aheadRuns_[slot]);
+    aheadRow_[slot] = -1;
+  } else {
+    GlowChanges(y, reachNow, wanted_, glowRow_);
+  }
+}
+
+void FormRenderer::Impl::LookAhead(int y) {
+  if (y >= height_) return;
+  const auto slot = static_cast<std::size_t>(y % kAhead);
+  TRunList& runs = aheadRuns_[slot];
+  GlowChanges(y, hasGlow_ ? Current().CoveredRun(y) : TRun{}, aheadScratch_, runs);
+  aheadRow_[slot] = y;
 #if defined(__GNUC__)
   // A frame after the loop's sleep finds the image and the overlay cold,
   // and a row of the glow starts too far from the last one for the
   // processor to guess it: ask for a coming row's lines while this one is
   // worked on. Only where the glow changes: at rest that is its rim, and
   // fetching the flat centre too would cost more than it saves.
-  if (y >= height_) return;
-  GlowChanges(y, hasGlow_ ? Current().CoveredRun(y) : TRun{}, prefetchScratch_, prefetchRow_);
   const TPixel* row = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_;
   const TRun overlay = Intersection(overlay_.Extent(y), overlay_.Stored(y));
   constexpr int kLine = 64 / sizeof(TPixel);
-  for (const TRun& wanted : prefetchRow_) {
+  for (const TRun& wanted : runs) {
     const TRun run = Clip(wanted, width_);
     if (run.Empty()) continue;
     for (int x = run.Left; x < run.Right + kLine - 1; x += kLine) {
@@ -278,8 +299,6 @@ void FormRenderer::Impl::PrefetchRow(int y) {
       __builtin_prefetch(overlay_.At(std::min(x, overlaid.Right - 1), y), 0);
     }
   }
-#else
-  (void)y;
 #endif
 }
 
