@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 
+#include "ui/rect_ops.h"
 #include "ui/render/changed_rects.h"
 #include "ui/render/image.h"
 #include "ui/render/overlay_layer.h"
@@ -11,7 +12,6 @@
 #include "ui/render/pixel_kernels.h"
 #include "ui/render/pixel_runs.h"
 #include "ui/render/radial_glow.h"
-#include "ui/rect_ops.h"
 
 // How a frame stays cheap. The picture is the glow (the bottom element, a
 // radial-gradient circle) with everything else laid over it; that "overlay"
@@ -145,6 +145,8 @@ struct FormRenderer::Impl {
 
   RadialGlow& Shown() { return glows_[shown_]; }
   RadialGlow& Current() { return glows_[1 - shown_]; }
+  const RadialGlow& Shown() const { return glows_[shown_]; }
+  const RadialGlow& Current() const { return glows_[1 - shown_]; }
 };
 
 FormRenderer::Impl::Impl(int width, int height, std::uint8_t* pixels)
@@ -247,16 +249,14 @@ void FormRenderer::Impl::ComputeRows(int top, int bottom, bool glowChanged) {
   }
 }
 
-void FormRenderer::Impl::GlowChanges(int y, TRun reachNow, TRunList& scratch,
-                                      TRunList& out) const {
+void FormRenderer::Impl::GlowChanges(int y, TRun reachNow, TRunList& scratch, TRunList& out) const {
   out.clear();
-  const RadialGlow& before = glows_[shown_];
+  const RadialGlow& before = Shown();
   const TRun reach = shownHasGlow_ ? Hull(reachNow, before.CoveredRun(y)) : reachNow;
   if (reach.Empty()) return;
   TRun sameFlat;
-  const RadialGlow& now = glows_[1 - shown_];
-  if (hasGlow_ && shownHasGlow_ && now.FlatPixel() == before.FlatPixel()) {
-    sameFlat = Intersection(now.FlatRun(y), before.FlatRun(y));
+  if (hasGlow_ && shownHasGlow_ && Current().FlatPixel() == before.FlatPixel()) {
+    sameFlat = Intersection(Current().FlatRun(y), before.FlatRun(y));
   }
   scratch.assign(1, reach);
   SubtractRun(scratch, sameFlat, out);

@@ -22,9 +22,9 @@ inline std::int32_t IndexAt(const TGlowScale& colors, float d) {
 inline std::uint32_t RimAlpha(const TRim& rim, float dx, float dy, float d) {
   if (d * d >= rim.Outer2) return 0;
   if (d <= rim.Inner) return 255;
-  const float coverage =
-      d > 1e-6f ? EdgeCoverage(rim.Radius - d, std::fabs(dx) / d, std::fabs(dy) / d)
-                : std::clamp(rim.Radius + 0.5f, 0.0f, 1.0f);
+  const float coverage = d > 1e-6f
+                             ? EdgeCoverage(rim.Radius - d, std::fabs(dx) / d, std::fabs(dy) / d)
+                             : std::clamp(rim.Radius + 0.5f, 0.0f, 1.0f);
   return static_cast<std::uint32_t>(coverage * 255 + 0.5f);
 }
 
@@ -152,10 +152,11 @@ void ShadeRim(const TRim& rim, const float* dx, const float* dy, int count, TPix
     coverage = Select(apart, coverage, centre);
     coverage = Select(_mm_cmple_ps(d, inner), one, coverage);
     coverage = Select(_mm_cmpge_ps(_mm_mul_ps(d, d), outer2), zero, coverage);
-    const __m128i alphas = _mm_cvttps_epi32(
-        _mm_add_ps(_mm_mul_ps(coverage, _mm_set1_ps(255)), _mm_set1_ps(0.5f)));
-    const __m128i colours = _mm_set_epi32(static_cast<int>(table[index[3]]), static_cast<int>(table[index[2]]),
-                                          static_cast<int>(table[index[1]]), static_cast<int>(table[index[0]]));
+    const __m128i alphas =
+        _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(coverage, _mm_set1_ps(255)), _mm_set1_ps(0.5f)));
+    const __m128i colours =
+        _mm_set_epi32(static_cast<int>(table[index[3]]), static_cast<int>(table[index[2]]),
+                      static_cast<int>(table[index[1]]), static_cast<int>(table[index[0]]));
     const int taken = std::min(4, count - i);
     if (taken == 4) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), ScaleFour(colours, alphas));

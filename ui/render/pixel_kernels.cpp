@@ -81,52 +81,58 @@ inline void StoreFour(TRunChange& change, int i, __m128i value, TPixel* out, __m
 
 #endif
 
-template <bool kNoted>
-TRunChange ComposeOverNoting(const TPixel* over, const TPixel* under, TPixel* out, int count,
-                             std::uint8_t outlineAlpha) {
+// Where a run's pixels come from: laid over another run, or copied.
+struct Composed {
+  const TPixel* Over;
+  const TPixel* Under;
+  TPixel One(int i) const { return OverOne(Over[i], Under[i]); }
+#if defined(__SSE2__)
+  __m128i Four(int i) const {
+    return OverFour(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Over + i)),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(Under + i)));
+  }
+#endif
+};
+
+struct Copied {
+  const TPixel* Source;
+  TPixel One(int i) const { return Source[i]; }
+#if defined(__SSE2__)
+  __m128i Four(int i) const {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(Source + i));
+  }
+#endif
+};
+
+template <bool kNoted, typename Source>
+TRunChange StoreRunNoting(const Source& source, TPixel* out, int count, std::uint8_t outlineAlpha) {
   TRunChange change;
   int i = 0;
 #if defined(__SSE2__)
   const __m128i below = _mm_set1_epi32(outlineAlpha - 1);
-  for (; i + 4 <= count; i += 4) {
-    const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(over + i));
-    const __m128i bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
-    StoreFour<kNoted>(change, i, OverFour(top, bottom), out + i, below);
-  }
+  for (; i + 4 <= count; i += 4) StoreFour<kNoted>(change, i, source.Four(i), out + i, below);
 #endif
-  for (; i < count; ++i) {
-    Store<kNoted>(change, i, OverOne(over[i], under[i]), out + i, outlineAlpha);
-  }
+  for (; i < count; ++i) Store<kNoted>(change, i, source.One(i), out + i, outlineAlpha);
   return change;
 }
 
-template <bool kNoted>
-TRunChange CopyPixelsNoting(const TPixel* source, TPixel* out, int count,
-                            std::uint8_t outlineAlpha) {
-  TRunChange change;
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i below = _mm_set1_epi32(outlineAlpha - 1);
-  for (; i + 4 <= count; i += 4) {
-    StoreFour<kNoted>(change, i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)),
-                      out + i, below);
-  }
-#endif
-  for (; i < count; ++i) Store<kNoted>(change, i, source[i], out + i, outlineAlpha);
-  return change;
+// Writes the run's pixels where they changed, noting crossings only where
+// an outline is kept.
+template <typename Source>
+TRunChange StoreRun(const Source& source, TPixel* out, int count, std::uint8_t outlineAlpha) {
+  return outlineAlpha == kNoOutline ? StoreRunNoting<false>(source, out, count, outlineAlpha)
+                                    : StoreRunNoting<true>(source, out, count, outlineAlpha);
 }
 
 }  // namespace
 
 TRunChange ComposeOver(const TPixel* over, const TPixel* under, TPixel* out, int count,
                        std::uint8_t outlineAlpha) {
-  return outlineAlpha == kNoOutline ? ComposeOverNoting<false>(over, under, out, count, outlineAlpha)
-                                    : ComposeOverNoting<true>(over, under, out, count, outlineAlpha);
+  return StoreRun(Composed{over, under}, out, count, outlineAlpha);
 }
 
 TRunChange CopyPixels(const TPixel* source, TPixel* out, int count, std::uint8_t outlineAlpha) {
-  return outlineAlpha == kNoOutline ? CopyPixelsNoting<false>(source, out, count, outlineAlpha)
-                                    : CopyPixelsNoting<true>(source, out, count, outlineAlpha);
+  return StoreRun(Copied{source}, out, count, outlineAlpha);
 }
 
 void LayOverOpaque(const TPixel* source, const TPixel* under, TPixel* out, int count) {

@@ -64,7 +64,9 @@ void RadialGlow::BuildRows() {
   };
   for (int y = rowsTop_; y < bottom; ++y) {
     const float dy = static_cast<float>(y) + 0.5f - centerY_;
-    TRowRuns row{ComputeCoveredRun(dy), ComputeInnerRun(dy), ComputeFlatRun(dy),
+    TRowRuns row{RunWithin(outer2_, dy, kRunMargin),
+                 inner_ > kRunMargin ? RunWithin(inner_ * inner_, dy, -kRunMargin) : TRun{},
+                 flatRadius_ > 0 ? RunWithin(flatRadius_ * flatRadius_, dy, -kRunMargin) : TRun{},
                  static_cast<int>(rimDx_.size())};
     if (row.Inner.Empty()) {
       addRim(dy, row.Covered);
@@ -88,24 +90,10 @@ TGlowScale RadialGlow::Colors() const {
   return {indexScale_, indexTop_, GradientTable::kSteps, table_.Entries()};
 }
 
-TRun RadialGlow::ComputeCoveredRun(float dy) const {
-  const float reach2 = outer2_ - dy * dy;
+TRun RadialGlow::RunWithin(float radius2, float dy, float margin) const {
+  const float reach2 = radius2 - dy * dy;
   if (reach2 <= 0) return {};
-  return RunAround(centerX_, std::sqrt(reach2) + kRunMargin);
-}
-
-TRun RadialGlow::ComputeFlatRun(float dy) const {
-  if (flatRadius_ <= 0) return {};
-  const float reach2 = flatRadius_ * flatRadius_ - dy * dy;
-  if (reach2 <= 0) return {};
-  return RunAround(centerX_, std::sqrt(reach2) - kRunMargin);
-}
-
-TRun RadialGlow::ComputeInnerRun(float dy) const {
-  if (inner_ <= kRunMargin) return {};
-  const float reach2 = inner_ * inner_ - dy * dy;
-  if (reach2 <= 0) return {};
-  return RunAround(centerX_, std::sqrt(reach2) - kRunMargin);
+  return RunAround(centerX_, std::sqrt(reach2) + margin);
 }
 
 void RadialGlow::CopyRim(const TRowRuns& row, int left, int right, TPixel* out) const {
@@ -113,7 +101,7 @@ void RadialGlow::CopyRim(const TRowRuns& row, int left, int right, TPixel* out) 
   const TRun inner = row.Inner.Empty() ? TRun{covered.Right, covered.Right} : row.Inner;
   // Pixel x of the left piece lies at rim_[x + toLeft], of the right one at rim_[x + toRight].
   const int toLeft = row.Rim - covered.Left;
-  const int toRight = toLeft + (inner.Left - covered.Left) - (inner.Right - covered.Left);
+  const int toRight = toLeft + inner.Left - inner.Right;
   for (int x = left; x < right; ++x) {
     TPixel p = 0;
     if (x >= covered.Left && x < inner.Left) {

@@ -11,8 +11,8 @@
 
 #include "ui/render/circle_geometry.h"
 #include "ui/render/edge_coverage.h"
-#include "ui/render/gradient_stops.h"
 #include "ui/render/glow_kernels.h"
+#include "ui/render/gradient_stops.h"
 #include "ui/render/gradient_table.h"
 #include "ui/render/pixel_runs.h"
 #include "ui/render/premultiplied.h"
@@ -63,11 +63,11 @@ class RadialGlow {
   const TRowRuns& RowAt(int y) const {
     const int i = y - rowsTop_;
     return i >= 0 && i < static_cast<int>(rows_.size()) ? rows_[static_cast<std::size_t>(i)]
-                                                         : kNoRow;
+                                                        : kNoRow;
   }
-  TRun ComputeCoveredRun(float dy) const;
-  TRun ComputeInnerRun(float dy) const;
-  TRun ComputeFlatRun(float dy) const;
+  // The pixels of the row `dy` below the centre whose centres lie within
+  // sqrt(radius2) + margin of it across.
+  TRun RunWithin(float radius2, float dy, float margin) const;
   TGlowScale Colors() const;
   // Pixels [left, right) of a row outside its inner run, from rim_ (0 beyond
   // the circle).

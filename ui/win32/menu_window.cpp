@@ -66,7 +66,7 @@ class MenuSession final : public IWindowEvents {
  public:
   MenuSession(TApplication& application, TPopupMenu& menu, int x, int y)
       : tracker_(menu),
-        height_(2 * kMenuPadding + kMenuRowHeight * std::max(tracker_.ItemCount(), 1)),
+        height_(MenuHeight(tracker_.ItemCount())),
         image_(kMenuMinimumWidth, height_) {
     const TPointF corner =
         PlaceMenu({static_cast<float>(x), static_cast<float>(y)},

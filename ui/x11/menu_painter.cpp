@@ -47,8 +47,7 @@ MenuPainter::MenuPainter(std::vector<std::string> labels)
     widest = std::max(widest, w);
   }
   width_ = std::max(kMenuMinimumWidth, widest + 2 * (kMenuPadding + kMenuTextInset));
-  height_ = 2 * kMenuPadding +
-            kMenuRowHeight * static_cast<int>(std::max<std::size_t>(labels_.size(), 1));
+  height_ = MenuHeight(static_cast<int>(labels_.size()));
   image_ = MakeImageSurface(width_, height_);
 }
 

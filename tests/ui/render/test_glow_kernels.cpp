@@ -66,8 +66,8 @@ TEST(ShadeRim, FourAtATimeGivesTheBitsOfOneAtATimeForEveryCount) {
       dx[i] = d * std::cos(a);
       dy[i] = d * std::sin(a);
     }
-    dx[5] = dy[5] = 0;            // the centre
-    dx[6] = radius, dy[6] = 0;    // on the rim, along an axis
+    dx[5] = dy[5] = 0;          // the centre
+    dx[6] = radius, dy[6] = 0;  // on the rim, along an axis
     for (int count : {1, 2, 3, 4, 5, 63, 1024}) {
       std::vector<ui::TPixel> expected(static_cast<std::size_t>(count));
       std::vector<ui::TPixel> got(static_cast<std::size_t>(count) + 1, 0xDEADBEEFu);
