@@ -48,7 +48,9 @@ void TForm::CreateWindow() {
   options.StayOnTop = FormStyle == TFormStyle::StayOnTop;
   events_ = std::make_unique<WindowEvents>(*this);
   window_ = backend_->MakeWindow(options, *events_);
-  renderer_ = std::make_unique<FormRenderer>(ClientWidth(), ClientHeight());
+  // Drawn where the window system reads it, each frame is shown without a copy.
+  renderer_ =
+      std::make_unique<FormRenderer>(ClientWidth(), ClientHeight(), window_->PictureMemory());
   Left = bounds.X;
   Top = bounds.Y;
   AttachPopupMenus(*this);

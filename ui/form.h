@@ -35,6 +35,7 @@ class TForm : public TCustomForm {
 
  protected:
   void PaintAreas(const std::vector<TRect>& areas) override;
+  bool ReadyToPaint() const override { return !window_ || window_->ReadyToDraw(); }
 
  private:
   class WindowEvents;

@@ -40,7 +40,7 @@ void TCustomForm::Hide() {
 }
 
 void TCustomForm::PaintIfNeeded() {
-  if (dirty_.empty()) return;
+  if (dirty_.empty() || !ReadyToPaint()) return;
   std::vector<TRect> areas;
   areas.swap(dirty_);
   PaintAreas(areas);

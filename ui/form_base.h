@@ -47,7 +47,8 @@ class TCustomForm : public TFmxObject {
   /// Marks an area of the client for the next redraw; clipped to the client.
   void InvalidateRect(const TRectF& area);
   const std::vector<TRect>& DirtyAreas() const { return dirty_; }
-  /// Redraws and presents whatever was marked since the last turn, once.
+  /// Redraws and presents whatever was marked since the last turn, once;
+  /// while the window cannot take a frame, the marks wait for a later turn.
   void PaintIfNeeded();
 
   /// Makes the form visible; the first show creates its window.
@@ -78,6 +79,9 @@ class TCustomForm : public TFmxObject {
   void DoCreate();
   /// Draws `areas` and hands the result to the window system.
   virtual void PaintAreas(const std::vector<TRect>& areas) { (void)areas; }
+  /// False while the window system still reads the last frame from memory
+  /// the next one would be drawn in.
+  virtual bool ReadyToPaint() const { return true; }
   /// Hides a form that is not the main one.
   virtual void Hide();
 

@@ -63,6 +63,15 @@ class IBackendWindow {
   /// there can the input region have changed.
   virtual void Present(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed,
                        const std::vector<TRect>& outlineChanged) = 0;
+  /// Memory the window system shows the picture from (the window's size, 4
+  /// bytes a pixel, rows back to back, all clear at first), for the picture
+  /// to be drawn in place: presenting it then copies nothing. Null when the
+  /// window keeps none.
+  virtual std::uint8_t* PictureMemory() = 0;
+  /// False while the window system may still be reading PictureMemory():
+  /// a frame drawn into it now could show half old and half new, so it
+  /// waits for a later turn of the loop.
+  virtual bool ReadyToDraw() const = 0;
   /// Shows the window in its band and activates it.
   virtual void Show() = 0;
   virtual void Move(int left, int top) = 0;

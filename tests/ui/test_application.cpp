@@ -34,12 +34,14 @@ class CountingForm : public ui::TCustomForm {
   explicit CountingForm(ui::TApplication& app) : TCustomForm(app) { SetClientSize(420, 420); }
   int paints = 0;
   std::vector<ui::TRect> lastAreas;
+  bool windowReading = false;
 
  protected:
   void PaintAreas(const std::vector<ui::TRect>& areas) override {
     ++paints;
     lastAreas = areas;
   }
+  bool ReadyToPaint() const override { return !windowReading; }
 };
 
 TEST(Application, TerminateActsOnceStopsTimersAndEndsTheLoop) {
@@ -122,6 +124,25 @@ TEST(Application, InvalidatedAreasAreClippedToTheClient) {
   form.InvalidateRect({500, 500, 600, 600});
   form.PaintIfNeeded();
   EXPECT_EQ(form.lastAreas, std::vector<ui::TRect>{(ui::TRect{0, 400, 10, 20})});
+}
+
+TEST(Application, AreasMarkedWhileTheWindowReadsWaitForOnePaint) {
+  FakeLoop loop;
+  CountingForm form(loop.app);
+  form.Show();
+  form.PaintIfNeeded();
+  const int paintsBefore = form.paints;
+  form.windowReading = true;
+  form.InvalidateRect({0, 0, 10, 10});
+  form.PaintIfNeeded();
+  form.InvalidateRect({100, 100, 110, 110});
+  form.PaintIfNeeded();
+  EXPECT_EQ(form.paints, paintsBefore);
+  form.windowReading = false;
+  form.PaintIfNeeded();
+  EXPECT_EQ(form.paints, paintsBefore + 1);
+  EXPECT_EQ(form.lastAreas,
+            (std::vector<ui::TRect>{{0, 0, 10, 10}, {100, 100, 10, 10}}));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // window showing exactly the whole image, through shared memory and through
 // plain image requests (split by the server's request size), after a burst
 // of frames sent while another client keeps the server busy, so that the
-// server reads a frame's pixels long after they were handed over. Run under
+// server reads a frame's pixels long after they were handed over; and with
+// the image drawn in the server's segment itself, where a frame must wait
+// until the server has read the last one. Run under
 // an X server with the Composite extension, whose ARGB windows keep their
 // pixels.
 //   x11_present_check WIDTH HEIGHT
@@ -152,6 +154,11 @@ int main(int argc, char** argv) {
 
   BusyClient busy;
   int failures = 0;
+  auto report = [&](const char* way, bool matches) {
+    std::printf("present_check: %s: the window %s the image\n", way,
+                matches ? "equals" : "differs from");
+    if (!matches) ++failures;
+  };
   for (bool shared : {true, false}) {
     ui::x11::Presenter presenter(*connection, window.Id(), 32, width, height, shared);
     PresenterEvents events(presenter);
@@ -171,14 +178,60 @@ int main(int argc, char** argv) {
     }
     std::printf("present_check: %s: %llu of 40 frames found both segments still being read\n", way,
                 static_cast<unsigned long long>(presenter.SegmentsBusyCount()));
-    const bool matches = ScreenMatches(*connection, window.Id(), image, width, height);
+    report(way, ScreenMatches(*connection, window.Id(), image, width, height));
     connection->RemoveListener(&events);
-    if (matches) {
-      std::printf("present_check: %s: the window equals the image\n", way);
-    } else {
-      std::printf("present_check: %s: the window differs from the image\n", way);
+  }
+
+  // The image drawn in the segment the server reads: a frame is drawn only
+  // once the server has said it read the last one, and waits otherwise.
+  ui::x11::Presenter presenter(*connection, window.Id(), 32, width, height);
+  PresenterEvents events(presenter);
+  connection->AddListener(&events);
+  std::uint8_t* picture = presenter.Picture();
+  if (picture == nullptr) {
+    std::printf("present_check: no shared memory for the picture\n");
+    return 1;
+  }
+  std::vector<TRect> waiting{{0, 0, width, height}};
+  int waited = 0;
+  auto drawWaiting = [&] {
+    for (const TRect& r : waiting) {
+      for (int y = r.Y; y < r.Y + r.Height; ++y) {
+        std::memcpy(picture + (static_cast<std::size_t>(y) * width + r.X) * 4,
+                    bytes + (static_cast<std::size_t>(y) * width + r.X) * 4,
+                    static_cast<std::size_t>(r.Width) * 4);
+      }
+    }
+    presenter.Present(picture, width * 4, waiting);
+    waiting.clear();
+    if (presenter.PictureFree()) {
+      std::printf("present_check: picture: free before the server said it read it\n");
       ++failures;
     }
+  };
+  for (int round = 0; round < 40; ++round) {
+    busy.Load(4);
+    for (int i = 0; i < 3; ++i) {
+      waiting.push_back(RandomRect(width, height, random));
+      Scribble(image, width, waiting.back(), random);
+    }
+    if (presenter.PictureFree()) {
+      drawWaiting();
+    } else {
+      ++waited;
+    }
+    connection->FlushAndCheckPending();
+    connection->DispatchPending(true);
   }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!presenter.PictureFree() && std::chrono::steady_clock::now() < deadline) {
+    connection->FlushAndCheckPending();
+    pollfd fd{connection->FileDescriptor(), POLLIN, 0};
+    if (poll(&fd, 1, 100) > 0) connection->DispatchPending(true);
+  }
+  if (!waiting.empty()) drawWaiting();
+  std::printf("present_check: picture: %d of 40 frames waited for the server\n", waited);
+  report("picture", ScreenMatches(*connection, window.Id(), image, width, height));
+  connection->RemoveListener(&events);
   return failures == 0 ? 0 : 1;
 }

@@ -11,5 +11,6 @@ for size in "420 420" "2100 2100"; do
   out=$(timeout 60 "$CHECK" $size 2>&1) || fail "$size: $out"
   grep -q 'shared memory: the window equals the image' <<<"$out" || fail "$size: $out"
   grep -q 'image requests: the window equals the image' <<<"$out" || fail "$size: $out"
+  grep -q 'picture: the window equals the image' <<<"$out" || fail "$size: $out"
 done
 echo PASS

@@ -104,7 +104,7 @@ void LayeredWindow::CopyIntoSurface(const std::uint8_t* pixels, int stride,
 void LayeredWindow::Present(const std::uint8_t* pixels, int stride,
                             const std::vector<TRect>& changed, const std::vector<TRect>&) {
   if (changed.empty() && presented_) return;
-  CopyIntoSurface(pixels, stride, changed);
+  if (pixels != bits_) CopyIntoSurface(pixels, stride, changed);
   ::GdiFlush();
   TRect dirty;
   for (const TRect& r : changed) dirty = Bound(dirty, r);

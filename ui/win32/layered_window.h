@@ -33,6 +33,10 @@ class LayeredWindow final : public IBackendWindow {
   void SetReach(const std::vector<TRunList>&, const std::vector<TRunList>&) override {}
   void Present(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed,
                const std::vector<TRect>& outlineChanged) override;
+  // Windows copies the picture before UpdateLayeredWindow returns, so it
+  // can always be drawn in.
+  std::uint8_t* PictureMemory() override { return bits_; }
+  bool ReadyToDraw() const override { return true; }
   void Show() override;
   void Move(int left, int top) override;
   std::optional<TPointF> PointerInWindow() const override;

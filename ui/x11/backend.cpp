@@ -31,6 +31,8 @@ class X11BackendWindow final : public IBackendWindow, private IWindowClient {
                const std::vector<TRect>& outlineChanged) override {
     window_.Update(pixels, stride, changed, outlineChanged);
   }
+  std::uint8_t* PictureMemory() override { return window_.Picture(); }
+  bool ReadyToDraw() const override { return window_.PictureFree(); }
   void Show() override { window_.Show(); }
   void Move(int left, int top) override { window_.Move(left, top); }
   std::optional<TPointF> PointerInWindow() const override { return window_.PointerInWindow(); }

@@ -85,7 +85,7 @@ bool Presenter::AttachSegment(Segment& segment, std::size_t size) {
     xcb_shm_detach(c_, id);
     return false;
   }
-  segment = {id, static_cast<std::uint8_t*>(memory), size, false};
+  segment = {id, static_cast<std::uint8_t*>(memory), size, 0};
   return true;
 }
 
@@ -97,18 +97,26 @@ bool Presenter::HandleEvent(const xcb_generic_event_t& event) {
   const auto& done = reinterpret_cast<const xcb_shm_completion_event_t&>(event);
   for (Segment& segment : segments_) {
     if (segment.Id != 0 && done.shmseg == segment.Id) {
-      segment.Reading = false;
+      if (segment.Pending > 0) --segment.Pending;
       return true;
     }
   }
   return false;
 }
 
+std::uint8_t* Presenter::Picture() {
+  if (!UsesSharedMemory()) return nullptr;
+  pictureTaken_ = true;
+  return segments_[kPicture].Memory;
+}
+
 Presenter::Segment* Presenter::FreeSegment() {
   // Take turns, so that a frame goes to the segment read longest ago.
   for (std::size_t i = 0; i < segments_.size(); ++i) {
-    Segment& segment = segments_[(next_ + i) % segments_.size()];
-    if (!segment.Reading) {
+    const std::size_t index = (next_ + i) % segments_.size();
+    Segment& segment = segments_[index];
+    if (pictureTaken_ && index == kPicture) continue;
+    if (segment.Pending == 0) {
       next_ = (next_ + i + 1) % segments_.size();
       return &segment;
     }
@@ -123,6 +131,12 @@ void Presenter::Present(const std::uint8_t* pixels, int stride, const std::vecto
     if (!rect.IsEmpty()) clipped_.push_back(rect);
   }
   if (clipped_.empty()) return;
+  // Laid over the desktop, the picture must be copied all the same.
+  if (pictureTaken_ && pixels == segments_[kPicture].Memory && background_ == nullptr &&
+      stride == width_ * 4) {
+    PresentPicture(clipped_);
+    return;
+  }
   if (UsesSharedMemory()) {
     std::size_t bytes = 0;
     for (const TRect& r : clipped_) bytes += BytesOf(r);
@@ -152,18 +166,32 @@ void Presenter::PresentShared(Segment& segment, const std::uint8_t* pixels, int 
       CopyRow(segment.Memory + offset + static_cast<std::size_t>(y) * rowBytes, pixels, stride,
               rect.X, rect.Y + y, rect.Width);
     }
-    // The server handles requests in order, so word of the last put covers
-    // the ones before it.
-    const std::uint8_t tellWhenRead = i + 1 == rects.size() ? 1 : 0;
-    xcb_shm_put_image(c_, window_, gc_, static_cast<std::uint16_t>(rect.Width),
-                      static_cast<std::uint16_t>(rect.Height), 0, 0,
-                      static_cast<std::uint16_t>(rect.Width),
-                      static_cast<std::uint16_t>(rect.Height), static_cast<std::int16_t>(rect.X),
-                      static_cast<std::int16_t>(rect.Y), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                      tellWhenRead, segment.Id, static_cast<std::uint32_t>(offset));
+    PutShared(segment, {0, 0, rect.Width, rect.Height}, rect.Width, rect.Height, rect,
+              static_cast<std::uint32_t>(offset), i + 1 == rects.size());
     offset += BytesOf(rect);
-    segment.Reading = true;
   }
+}
+
+void Presenter::PresentPicture(const std::vector<TRect>& rects) {
+  Segment& picture = segments_[kPicture];
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    PutShared(picture, rects[i], width_, height_, rects[i], 0, i + 1 == rects.size());
+  }
+}
+
+void Presenter::PutShared(Segment& segment, const TRect& source, int sourceWidth,
+                          int sourceHeight, const TRect& destination, std::uint32_t offset,
+                          bool last) {
+  // The server handles requests in order, so word of the last put covers
+  // the ones before it.
+  xcb_shm_put_image(c_, window_, gc_, static_cast<std::uint16_t>(sourceWidth),
+                    static_cast<std::uint16_t>(sourceHeight), static_cast<std::uint16_t>(source.X),
+                    static_cast<std::uint16_t>(source.Y), static_cast<std::uint16_t>(source.Width),
+                    static_cast<std::uint16_t>(source.Height),
+                    static_cast<std::int16_t>(destination.X),
+                    static_cast<std::int16_t>(destination.Y), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                    last ? 1 : 0, segment.Id, offset);
+  if (last) ++segment.Pending;
 }
 
 void Presenter::CopyRow(std::uint8_t* out, const std::uint8_t* pixels, int stride, int x, int y,

@@ -1,7 +1,8 @@
 #pragma once
 /// Hands the changed rectangles of a window's image to the X server: through
 /// shared memory when the server is on this machine, else as ordinary image
-/// requests.
+/// requests. With shared memory the image can live in a segment the server
+/// reads (Picture()), so that presenting it copies nothing.
 
 #include <xcb/xcb.h>
 
@@ -27,8 +28,17 @@ class Presenter {
 
   /// Copies `rects` of the image (native-endian 0xAARRGGBB, `stride` bytes a
   /// row, the presenter's size) to the window at the same place. The image
-  /// may change as soon as this returns.
+  /// may change as soon as this returns, unless it is Picture().
   void Present(const std::uint8_t* pixels, int stride, const std::vector<TRect>& rects);
+
+  /// Shared memory for the window's whole image (the presenter's size, 4
+  /// bytes a pixel, rows back to back, all clear at first), or null without
+  /// shared memory. An image drawn here is presented straight from it, with
+  /// no copy, but must be left alone while PictureFree() is false.
+  std::uint8_t* Picture();
+  /// False while the server may still be reading Picture(): a frame drawn
+  /// into it now could reach the screen half old and half new.
+  bool PictureFree() const { return segments_[kPicture].Pending == 0; }
 
   /// Opaque pixels (0xFFRRGGBB, the presenter's size) that every presented
   /// pixel is laid over, as a compositor would lay it over the desktop; null
@@ -52,13 +62,19 @@ class Presenter {
     std::uint32_t Id = 0;
     std::uint8_t* Memory = nullptr;
     std::size_t Size = 0;
-    bool Reading = false;
+    // Puts of this segment the server has not yet said it read. The
+    // picture can be put again (an exposure) before the last put was read.
+    int Pending = 0;
   };
+  static constexpr std::size_t kPicture = 0;
 
   bool AttachSegment(Segment& segment, std::size_t size);
   Segment* FreeSegment();
   void PresentShared(Segment& segment, const std::uint8_t* pixels, int stride,
                      const std::vector<TRect>& rects);
+  void PresentPicture(const std::vector<TRect>& rects);
+  void PutShared(Segment& segment, const TRect& source, int sourceWidth, int sourceHeight,
+                 const TRect& destination, std::uint32_t offset, bool last);
   void PresentByRequests(const std::uint8_t* pixels, int stride, const TRect& rect);
   /// Copies `count` pixels of row `y` from column `x` on, laid over the background if set.
   void CopyRow(std::uint8_t* out, const std::uint8_t* pixels, int stride, int x, int y,
@@ -75,6 +91,8 @@ class Presenter {
   const std::uint32_t* background_ = nullptr;
   std::array<Segment, 2> segments_;
   std::size_t next_ = 0;
+  // Once the picture is handed out, only the other segment takes copies.
+  bool pictureTaken_ = false;
   std::uint64_t segmentsBusy_ = 0;
   std::vector<TRect> clipped_;
   std::vector<std::uint8_t> rowBuffer_;

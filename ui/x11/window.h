@@ -90,6 +90,11 @@ class XWindow final : public IEventListener {
   /// only those rectangles are looked at again for the shape.
   void Update(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed,
               const std::vector<TRect>& outlineChanged);
+  /// Shared memory the window's image can be drawn in, so that showing it
+  /// copies nothing (see Presenter::Picture), or null.
+  std::uint8_t* Picture() { return presenter_->Picture(); }
+  /// False while the server may still read Picture(): leave it alone then.
+  bool PictureFree() const { return presenter_->PictureFree(); }
   /// The alpha from which a pixel belongs to the window's shape, or
   /// kNoOutline while the shape follows the controls' reach instead.
   std::uint8_t OutlineAlpha() const {
