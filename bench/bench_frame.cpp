@@ -23,8 +23,9 @@ namespace {
 
 // What the window does with a frame's changed rectangles: nothing here, a
 // copy into the memory the server reads, or, without a compositor, that copy
-// laid over the desktop's picture. Under a compositor the window's shape
-// follows the controls' reach, and nobody looks at the drawn outline.
+// laid over the desktop's picture. Under a compositor the image is drawn in
+// the memory the server reads, the window's shape follows the controls'
+// reach, and nobody looks at the drawn outline.
 enum class Presentation { None, Copy, OverDesktop, Composited };
 
 // The gauge window's stored tree on a form without a window, painting into
@@ -75,8 +76,8 @@ class BenchForm : public ui::TCustomForm, private ui::IEventBinder {
     }
     const std::vector<ui::TRect> changed = renderer_->Render(*this, areas);
     if (presentation_ == Presentation::Composited) {
+      // The image is drawn where the server reads it: nothing is copied.
       Count(changed);
-      Present(changed);
       return;
     }
     // The window's part of a frame: the outline of what is drawn follows it.
@@ -196,6 +197,26 @@ void BM_FullLoadFrameAfterIdle(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FullLoadFrameAfterIdle)->Iterations(500);
+// The whole full-load pulse, 130 to 230 px and back at 5 px a frame, each
+// frame after other work has gone through the caches, as the load does
+// between the program's frames: steadier than sleeping, so that two builds
+// can be told apart on a noisy machine.
+void BM_FullLoadPulseCold(benchmark::State& state) {
+  ui::TApplication app;
+  BenchForm form(app, false, Presentation::Composited);
+  FullLoad(form);
+  std::vector<std::uint64_t> other(2 << 20 >> 3);
+  int step = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (std::uint64_t& v : other) v += 1;
+    benchmark::DoNotOptimize(other.data());
+    state.ResumeTiming();
+    const int phase = step++ % 40;
+    form.PulseTo(130.0f + 5.0f * static_cast<float>(phase < 20 ? phase + 1 : 39 - phase));
+  }
+}
+BENCHMARK(BM_FullLoadPulseCold)->Iterations(2000)->Repetitions(3)->ReportAggregatesOnly();
 BENCHMARK(BM_FullLoadFramePresented);
 BENCHMARK(BM_FullLoadFrameOverDesktop);
 BENCHMARK(BM_FullLoadFrameComposited);
