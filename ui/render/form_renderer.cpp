@@ -96,7 +96,7 @@ struct FormRenderer::Impl {
   // its image and overlay lines.
   void LookAhead(int y);
   // The runs of row y where the glow may have changed a pixel.
-  void GlowChanges(int y, TRun reachNow, TRunList& scratch, TRunList& out) const;
+  void GlowChanges(int y, TRun reachNow, TRunList& out) const;
   void TakeGlowChanges(int y, TRun reachNow);
   static constexpr int kPrefetchRows = 2;
   static constexpr int kAhead = kPrefetchRows + 1;
@@ -140,7 +140,6 @@ struct FormRenderer::Impl {
   // its row (-1: none), so that a row's runs are worked out once.
   std::array<TRunList, kAhead> aheadRuns_;
   std::array<int, kAhead> aheadRow_{};
-  TRunList aheadScratch_;
   std::array<TPixel, RadialGlow::kMaxRun> glow_;
 
   RadialGlow& Shown() { return glows_[shown_]; }
@@ -249,7 +248,7 @@ void FormRenderer::Impl::ComputeRows(int top, int bottom, bool glowChanged) {
   }
 }
 
-void FormRenderer::Impl::GlowChanges(int y, TRun reachNow, TRunList& scratch, TRunList& out) const {
+void FormRenderer::Impl::GlowChanges(int y, TRun reachNow, TRunList& out) const {
   out.clear();
   const RadialGlow& before = Shown();
   const TRun reach = shownHasGlow_ ? Hull(reachNow, before.CoveredRun(y)) : reachNow;
@@ -258,8 +257,7 @@ void FormRenderer::Impl::GlowChanges(int y, TRun reachNow, TRunList& scratch, TR
   if (hasGlow_ && shownHasGlow_ && Current().FlatPixel() == before.FlatPixel()) {
     sameFlat = Intersection(Current().FlatRun(y), before.FlatRun(y));
   }
-  scratch.assign(1, reach);
-  SubtractRun(scratch, sameFlat, out);
+  SubtractRun(reach, sameFlat, out);
 }
 
 void FormRenderer::Impl::TakeGlowChanges(int y, TRun reachNow) {
@@ -268,7 +266,7 @@ void FormRenderer::Impl::TakeGlowChanges(int y, TRun reachNow) {
     std::swap(glowRow_, aheadRuns_[slot]);
     aheadRow_[slot] = -1;
   } else {
-    GlowChanges(y, reachNow, wanted_, glowRow_);
+    GlowChanges(y, reachNow, glowRow_);
   }
 }
 
@@ -276,7 +274,7 @@ void FormRenderer::Impl::LookAhead(int y) {
   if (y >= height_) return;
   const auto slot = static_cast<std::size_t>(y % kAhead);
   TRunList& runs = aheadRuns_[slot];
-  GlowChanges(y, hasGlow_ ? Current().CoveredRun(y) : TRun{}, aheadScratch_, runs);
+  GlowChanges(y, hasGlow_ ? Current().CoveredRun(y) : TRun{}, runs);
   aheadRow_[slot] = y;
 #if defined(__GNUC__)
   // A frame after the loop's sleep finds the image and the overlay cold,

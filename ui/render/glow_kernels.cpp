@@ -64,9 +64,10 @@ inline __m128i ScaleFour(__m128i pixels, __m128i alphas) {
   const __m128i pairs = _mm_packs_epi32(alphas, alphas);     // a0 a1 a2 a3 a0 a1 a2 a3
   const __m128i doubled = _mm_unpacklo_epi16(pairs, pairs);  // a0 a0 a1 a1 a2 a2 a3 a3
   const __m128i bias = _mm_set1_epi16(128);
+  // (t + (t >> 8)) >> 8 for t below 2^16 is t * 257 >> 16.
   auto scale = [&](__m128i channels, __m128i factors) {
     const __m128i t = _mm_add_epi16(_mm_mullo_epi16(channels, factors), bias);
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
   };
   const __m128i low = scale(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi32(doubled, doubled));
   const __m128i high = scale(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi32(doubled, doubled));

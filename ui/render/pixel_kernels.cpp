@@ -37,10 +37,11 @@ inline void Store(TRunChange& change, int i, TPixel value, TPixel* out, std::uin
 #if defined(__SSE2__)
 
 // Each channel of `pixels` (two pixels, 16 bits a channel) times the matching
-// 16-bit factor / 255, rounded exactly as ScalePixel does.
+// 16-bit factor / 255, rounded exactly as ScalePixel does: with t = x * f +
+// 128 below 2^16, (t + (t >> 8)) >> 8 equals t * 257 >> 16, one multiply.
 inline __m128i Scale16(__m128i pixels, __m128i factors) {
-  __m128i t = _mm_add_epi16(_mm_mullo_epi16(pixels, factors), _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(pixels, factors), _mm_set1_epi16(128));
+  return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
 }
 
 // 255 - alpha of each of two pixels, spread over their four channels.

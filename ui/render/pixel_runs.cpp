@@ -48,16 +48,28 @@ void IntersectRuns(const TRunList& a, const TRunList& b, TRunList& out) {
   }
 }
 
+namespace {
+
+void AppendWithout(TRun run, TRun hole, TRunList& out) {
+  if (run.Empty()) return;
+  if (hole.Empty() || run.Right <= hole.Left || hole.Right <= run.Left) {
+    out.push_back(run);
+    return;
+  }
+  if (run.Left < hole.Left) out.push_back({run.Left, hole.Left});
+  if (hole.Right < run.Right) out.push_back({hole.Right, run.Right});
+}
+
+}  // namespace
+
 void SubtractRun(const TRunList& a, TRun hole, TRunList& out) {
   out.clear();
-  for (const TRun& run : a) {
-    if (hole.Empty() || run.Right <= hole.Left || hole.Right <= run.Left) {
-      out.push_back(run);
-      continue;
-    }
-    if (run.Left < hole.Left) out.push_back({run.Left, hole.Left});
-    if (hole.Right < run.Right) out.push_back({hole.Right, run.Right});
-  }
+  for (const TRun& run : a) AppendWithout(run, hole, out);
+}
+
+void SubtractRun(TRun run, TRun hole, TRunList& out) {
+  out.clear();
+  AppendWithout(run, hole, out);
 }
 
 bool UniteRows(std::vector<TRunList>& rows, const std::vector<TRunList>& added, int top, int bottom,

@@ -30,6 +30,8 @@ void UniteRuns(const TRunList& a, const TRunList& b, TRunList& out);
 void IntersectRuns(const TRunList& a, const TRunList& b, TRunList& out);
 /// `out` = a with `hole` taken out.
 void SubtractRun(const TRunList& a, TRun hole, TRunList& out);
+/// `out` = `run` with `hole` taken out: no run, one or two.
+void SubtractRun(TRun run, TRun hole, TRunList& out);
 
 /// Adds the runs of `added` to `rows`, row by row from `top` to `bottom`
 /// (clamped to both); returns whether any row grew. `scratch` saves an

@@ -49,41 +49,57 @@ void RadialGlow::Set(const TGlowLook& look) {
 
 void RadialGlow::BuildRows() {
   rows_.clear();
-  rimDx_.clear();
-  rimDy_.clear();
-  if (outer2_ <= 0) return;
+  if (outer2_ <= 0) {
+    rim_.clear();
+    return;
+  }
   const float outer = std::sqrt(outer2_);
   // A row or two to spare on each side: those beyond the circle come out empty.
   rowsTop_ = static_cast<int>(std::floor(centerY_ - outer)) - 1;
   const int bottom = static_cast<int>(std::ceil(centerY_ + outer)) + 1;
-  auto addRim = [&](float dy, TRun run) {
-    for (int x = run.Left; x < run.Right; ++x) {
-      rimDx_.push_back(static_cast<float>(x) + 0.5f - centerX_);
-      rimDy_.push_back(dy);
-    }
-  };
+  int rimCount = 0;
   for (int y = rowsTop_; y < bottom; ++y) {
-    const float dy = static_cast<float>(y) + 0.5f - centerY_;
-    TRowRuns row{RunWithin(outer2_, dy, kRunMargin),
-                 inner_ > kRunMargin ? RunWithin(inner_ * inner_, dy, -kRunMargin) : TRun{},
-                 flatRadius_ > 0 ? RunWithin(flatRadius_ * flatRadius_, dy, -kRunMargin) : TRun{},
-                 static_cast<int>(rimDx_.size())};
-    if (row.Inner.Empty()) {
-      addRim(dy, row.Covered);
-    } else {
-      addRim(dy, {row.Covered.Left, row.Inner.Left});
-      addRim(dy, {row.Inner.Right, row.Covered.Right});
-    }
-    rows_.push_back(row);
+    const float dy = RowDy(y);
+    const TRun covered = RunWithin(outer2_, dy, kRunMargin);
+    // Only a row wholly covered somewhere can have a flat part.
+    const TRun inner =
+        inner_ > kRunMargin && !covered.Empty() ? RunWithin(inner_ * inner_, dy, -kRunMargin)
+                                                : TRun{};
+    const TRun flat = flatRadius_ > 0 && !inner.Empty()
+                          ? RunWithin(flatRadius_ * flatRadius_, dy, -kRunMargin)
+                          : TRun{};
+    rows_.push_back({covered, inner, flat, rimCount});
+    rimCount += (covered.Right - covered.Left) - (inner.Empty() ? 0 : inner.Right - inner.Left);
   }
   // The rim of the whole circle in one pass: a row's pieces are a pixel or
   // two each, too short to fill four lanes, and one at a time each pixel
   // would wait on its own square root and divisions.
-  const int count = static_cast<int>(rimDx_.size());
-  rimDx_.resize((rimDx_.size() + 3) / 4 * 4, 0.0f);
-  rimDy_.resize(rimDx_.size(), 0.0f);
-  rim_.resize(static_cast<std::size_t>(count));
-  ShadeRim({Colors(), radius_, inner_, outer2_}, rimDx_.data(), rimDy_.data(), count, rim_.data());
+  const auto padded = static_cast<std::size_t>((rimCount + 3) / 4 * 4);
+  rimDx_.resize(padded);
+  rimDy_.resize(padded);
+  float* dx = rimDx_.data();
+  float* dy = rimDy_.data();
+  auto addRim = [&](float rowDy, int left, int right) {
+    for (int x = left; x < right; ++x) {
+      *dx++ = static_cast<float>(x) + 0.5f - centerX_;
+      *dy++ = rowDy;
+    }
+  };
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const TRowRuns& row = rows_[i];
+    const float rowDy = RowDy(rowsTop_ + static_cast<int>(i));
+    if (row.Inner.Empty()) {
+      addRim(rowDy, row.Covered.Left, row.Covered.Right);
+    } else {
+      addRim(rowDy, row.Covered.Left, row.Inner.Left);
+      addRim(rowDy, row.Inner.Right, row.Covered.Right);
+    }
+  }
+  std::fill(dx, rimDx_.data() + padded, 0.0f);
+  std::fill(dy, rimDy_.data() + padded, 0.0f);
+  rim_.resize(static_cast<std::size_t>(rimCount));
+  ShadeRim({Colors(), radius_, inner_, outer2_}, rimDx_.data(), rimDy_.data(), rimCount,
+           rim_.data());
 }
 
 TGlowScale RadialGlow::Colors() const {
@@ -99,18 +115,15 @@ TRun RadialGlow::RunWithin(float radius2, float dy, float margin) const {
 void RadialGlow::CopyRim(const TRowRuns& row, int left, int right, TPixel* out) const {
   const TRun covered = row.Covered;
   const TRun inner = row.Inner.Empty() ? TRun{covered.Right, covered.Right} : row.Inner;
-  // Pixel x of the left piece lies at rim_[x + toLeft], of the right one at rim_[x + toRight].
-  const int toLeft = row.Rim - covered.Left;
-  const int toRight = toLeft + inner.Left - inner.Right;
-  for (int x = left; x < right; ++x) {
-    TPixel p = 0;
-    if (x >= covered.Left && x < inner.Left) {
-      p = rim_[static_cast<std::size_t>(x + toLeft)];
-    } else if (x >= inner.Right && x < covered.Right) {
-      p = rim_[static_cast<std::size_t>(x + toRight)];
-    }
-    *out++ = p;
-  }
+  // The row's rim pixels lie in rim_ from row.Rim on: its left piece, then its right one.
+  auto piece = [&](int from, int to, int rimIndex) {
+    from = std::clamp(from, left, right);
+    to = std::clamp(to, from, right);
+    if (from < to) std::copy_n(rim_.data() + (rimIndex + from - left), to - from, out + (from - left));
+  };
+  std::fill_n(out, right - left, TPixel{0});
+  piece(covered.Left, inner.Left, row.Rim - covered.Left + left);
+  piece(inner.Right, covered.Right, row.Rim + (inner.Left - covered.Left) - inner.Right + left);
 }
 
 void RadialGlow::SampleRow(int y, TRun run, TPixel* out) const {
@@ -124,7 +137,7 @@ void RadialGlow::SampleRow(int y, TRun run, TPixel* out) const {
     return;
   }
   CopyRim(row, run.Left, innerLeft, out);
-  const float dy = static_cast<float>(y) + 0.5f - centerY_;
+  const float dy = RowDy(y);
   const float firstDx = static_cast<float>(run.Left) + 0.5f - centerX_;
   SampleCovered({Colors(), firstDx, dy * dy}, innerLeft - run.Left, innerRight - run.Left, out);
   CopyRim(row, innerRight, run.Right, out + (innerRight - run.Left));

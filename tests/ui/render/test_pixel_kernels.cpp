@@ -1,8 +1,10 @@
-// Laying pixels over an opaque picture, as a compositor lays a window over
-// the desktop: four at a time must give the bits one at a time gives.
+// Laying pixels over one another, and over an opaque picture as a
+// compositor lays a window over the desktop: four at a time must give the
+// bits one at a time gives.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -43,6 +45,26 @@ TEST(LayOverOpaque, CopiesWithoutAPicture) {
   std::vector<ui::TPixel> out(source.size());
   ui::LayOverOpaque(source.data(), nullptr, out.data(), static_cast<int>(source.size()));
   EXPECT_EQ(out, source);
+}
+
+// Every channel value under every alpha on top: the four-wide scaling must
+// round each of the 65,536 products exactly as the one-pixel formula does.
+TEST(ComposeOver, RoundsEveryChannelUnderEveryAlphaAsOnePixelAtATime) {
+  std::vector<ui::TPixel> over(256);
+  std::vector<ui::TPixel> under(256);
+  std::vector<ui::TPixel> out(256);
+  for (std::uint32_t alpha = 0; alpha < 256; ++alpha) {
+    for (std::uint32_t x = 0; x < 256; ++x) {
+      over[x] = (alpha << 24) | (std::min(x, alpha) * 0x010101u);
+      under[x] = x * 0x01010101u;
+    }
+    std::fill(out.begin(), out.end(), 0);
+    ui::ComposeOver(over.data(), under.data(), out.data(), 256, ui::kNoOutline);
+    for (std::uint32_t x = 0; x < 256; ++x) {
+      ASSERT_EQ(out[x], over[x] + ui::ScalePixel(under[x], 255 - alpha))
+          << "alpha " << alpha << ", channel " << x;
+    }
+  }
 }
 
 }  // namespace
