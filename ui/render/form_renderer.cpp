@@ -344,15 +344,10 @@ void FormRenderer::Impl::ComposeRun(int y, TRun run, TRun glowReach) {
     Current().SampleRow(y, chunk, glow_.data());
     const int composeLeft = std::clamp(overlaid.Left, chunk.Left, chunk.Right);
     const int composeRight = std::clamp(overlaid.Right, composeLeft, chunk.Right);
-    auto glowAt = [&](int x) { return glow_.data() + (x - chunk.Left); };
-    if (chunk.Left < composeLeft) copy(chunk.Left, glowAt(chunk.Left), composeLeft - chunk.Left);
-    if (composeLeft < composeRight) {
-      note(composeLeft, ComposeOver(overlay_.At(composeLeft, y), glowAt(composeLeft),
-                                    out + composeLeft, composeRight - composeLeft, outlineAlpha_));
-    }
-    if (composeRight < chunk.Right) {
-      copy(composeRight, glowAt(composeRight), chunk.Right - composeRight);
-    }
+    const TPixel* over = composeLeft < composeRight ? overlay_.At(composeLeft, y) : nullptr;
+    note(chunk.Left, StoreLaid(glow_.data(), over, composeLeft - chunk.Left,
+                               composeRight - chunk.Left, out + chunk.Left,
+                               chunk.Right - chunk.Left, outlineAlpha_));
   }
   if (glowRun.Right < run.Right) copyOverlay(glowRun.Right, run.Right);
   changed_.Add(y, changed);

@@ -83,13 +83,15 @@ inline void StoreFour(TRunChange& change, int i, __m128i value, TPixel* out, __m
 #endif
 
 // Where a run's pixels come from: laid over another run, or copied.
+// Over holds the pixels from the run's pixel OverFrom on.
 struct Composed {
   const TPixel* Over;
   const TPixel* Under;
-  TPixel One(int i) const { return OverOne(Over[i], Under[i]); }
+  int OverFrom = 0;
+  TPixel One(int i) const { return OverOne(Over[i - OverFrom], Under[i]); }
 #if defined(__SSE2__)
   __m128i Four(int i) const {
-    return OverFour(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Over + i)),
+    return OverFour(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Over + (i - OverFrom))),
                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(Under + i)));
   }
 #endif
@@ -105,16 +107,24 @@ struct Copied {
 #endif
 };
 
+// Pixels [begin, end) of a run, numbered from the run's start. The report
+// goes in and out by value: kept in registers, not re-read after every
+// store to pixels the compiler cannot tell apart from it.
 template <bool kNoted, typename Source>
-TRunChange StoreRunNoting(const Source& source, TPixel* out, int count, std::uint8_t outlineAlpha) {
-  TRunChange change;
-  int i = 0;
+TRunChange StorePart(TRunChange change, const Source& source, TPixel* out, int begin, int end,
+                     std::uint8_t outlineAlpha) {
+  int i = begin;
 #if defined(__SSE2__)
   const __m128i below = _mm_set1_epi32(outlineAlpha - 1);
-  for (; i + 4 <= count; i += 4) StoreFour<kNoted>(change, i, source.Four(i), out + i, below);
+  for (; i + 4 <= end; i += 4) StoreFour<kNoted>(change, i, source.Four(i), out + i, below);
 #endif
-  for (; i < count; ++i) Store<kNoted>(change, i, source.One(i), out + i, outlineAlpha);
+  for (; i < end; ++i) Store<kNoted>(change, i, source.One(i), out + i, outlineAlpha);
   return change;
+}
+
+template <bool kNoted, typename Source>
+TRunChange StoreRunNoting(const Source& source, TPixel* out, int count, std::uint8_t outlineAlpha) {
+  return StorePart<kNoted>(TRunChange{}, source, out, 0, count, outlineAlpha);
 }
 
 // Writes the run's pixels where they changed, noting crossings only where
@@ -125,15 +135,27 @@ TRunChange StoreRun(const Source& source, TPixel* out, int count, std::uint8_t o
                                     : StoreRunNoting<true>(source, out, count, outlineAlpha);
 }
 
-}  // namespace
-
-TRunChange ComposeOver(const TPixel* over, const TPixel* under, TPixel* out, int count,
-                       std::uint8_t outlineAlpha) {
-  return StoreRun(Composed{over, under}, out, count, outlineAlpha);
+template <bool kNoted>
+TRunChange StoreLaidNoting(const TPixel* under, const TPixel* over, int overBegin, int overEnd,
+                           TPixel* out, int count, std::uint8_t outlineAlpha) {
+  const Copied alone{under};
+  TRunChange change = StorePart<kNoted>(TRunChange{}, alone, out, 0, overBegin, outlineAlpha);
+  change = StorePart<kNoted>(change, Composed{over, under, overBegin}, out, overBegin, overEnd,
+                             outlineAlpha);
+  return StorePart<kNoted>(change, alone, out, overEnd, count, outlineAlpha);
 }
+
+}  // namespace
 
 TRunChange CopyPixels(const TPixel* source, TPixel* out, int count, std::uint8_t outlineAlpha) {
   return StoreRun(Copied{source}, out, count, outlineAlpha);
+}
+
+TRunChange StoreLaid(const TPixel* under, const TPixel* over, int overBegin, int overEnd,
+                     TPixel* out, int count, std::uint8_t outlineAlpha) {
+  return outlineAlpha == kNoOutline
+             ? StoreLaidNoting<false>(under, over, overBegin, overEnd, out, count, outlineAlpha)
+             : StoreLaidNoting<true>(under, over, overBegin, overEnd, out, count, outlineAlpha);
 }
 
 void LayOverOpaque(const TPixel* source, const TPixel* under, TPixel* out, int count) {

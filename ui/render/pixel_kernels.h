@@ -24,12 +24,14 @@ struct TRunChange {
 /// pixel crosses it, and the kernels spend nothing looking for crossings.
 constexpr std::uint8_t kNoOutline = 0;
 
-/// out[i] = over[i] laid over under[i] (source-over), for `count` pixels;
-/// crossings are of `outlineAlpha` (1 to 255, or kNoOutline).
-TRunChange ComposeOver(const TPixel* over, const TPixel* under, TPixel* out, int count,
-                       std::uint8_t outlineAlpha);
-/// out[i] = source[i], for `count` pixels.
+/// out[i] = source[i], for `count` pixels; crossings are of `outlineAlpha`
+/// (1 to 255, or kNoOutline).
 TRunChange CopyPixels(const TPixel* source, TPixel* out, int count, std::uint8_t outlineAlpha);
+/// out[i] = under[i], for `count` pixels, with over[i - overBegin] laid over
+/// it (source-over) where i is in [overBegin, overEnd): a layer over part of
+/// a run, in one pass and one report.
+TRunChange StoreLaid(const TPixel* under, const TPixel* over, int overBegin, int overEnd,
+                     TPixel* out, int count, std::uint8_t outlineAlpha);
 
 /// out[i] = source[i] laid over the opaque under[i], as a compositor lays a
 /// window over the desktop; a plain copy where `under` is null.

@@ -112,35 +112,30 @@ TRun RadialGlow::RunWithin(float radius2, float dy, float margin) const {
   return RunAround(centerX_, std::sqrt(reach2) + margin);
 }
 
-void RadialGlow::CopyRim(const TRowRuns& row, int left, int right, TPixel* out) const {
+void RadialGlow::SampleRow(int y, TRun run, TPixel* out) const {
+  if (run.Empty()) return;
+  const TRowRuns& row = RowAt(y);
   const TRun covered = row.Covered;
   const TRun inner = row.Inner.Empty() ? TRun{covered.Right, covered.Right} : row.Inner;
-  // The row's rim pixels lie in rim_ from row.Rim on: its left piece, then its right one.
-  auto piece = [&](int from, int to, int rimIndex) {
-    from = std::clamp(from, left, right);
-    to = std::clamp(to, from, right);
-    if (from < to) std::copy_n(rim_.data() + (rimIndex + from - left), to - from, out + (from - left));
-  };
-  std::fill_n(out, right - left, TPixel{0});
-  piece(covered.Left, inner.Left, row.Rim - covered.Left + left);
-  piece(inner.Right, covered.Right, row.Rim + (inner.Left - covered.Left) - inner.Right + left);
-}
-
-void RadialGlow::SampleRow(int y, TRun run, TPixel* out) const {
-  const int count = run.Right - run.Left;
-  if (count <= 0) return;
-  const TRowRuns& row = RowAt(y);
-  const int innerLeft = std::clamp(row.Inner.Left, run.Left, run.Right);
-  const int innerRight = std::clamp(row.Inner.Right, innerLeft, run.Right);
-  if (row.Inner.Empty() || innerLeft == innerRight) {
-    CopyRim(row, run.Left, run.Right, out);
-    return;
+  // Left to right: clear, the rim's left piece, the wholly covered middle,
+  // the rim's right piece, clear. The row's rim pixels lie in rim_ from
+  // row.Rim on, its left piece first; a piece is a pixel or three, too
+  // short for a library call.
+  int x = run.Left;
+  auto upTo = [&](int end) { return std::clamp(end, x, run.Right); };
+  for (const int end = upTo(covered.Left); x < end; ++x) out[x - run.Left] = 0;
+  const TPixel* rim = rim_.data();
+  const int toLeft = row.Rim - covered.Left;
+  for (const int end = upTo(inner.Left); x < end; ++x) out[x - run.Left] = rim[x + toLeft];
+  if (const int end = upTo(inner.Right); x < end) {
+    const float dy = RowDy(y);
+    const float firstDx = static_cast<float>(run.Left) + 0.5f - centerX_;
+    SampleCovered({Colors(), firstDx, dy * dy}, x - run.Left, end - run.Left, out);
+    x = end;
   }
-  CopyRim(row, run.Left, innerLeft, out);
-  const float dy = RowDy(y);
-  const float firstDx = static_cast<float>(run.Left) + 0.5f - centerX_;
-  SampleCovered({Colors(), firstDx, dy * dy}, innerLeft - run.Left, innerRight - run.Left, out);
-  CopyRim(row, innerRight, run.Right, out + (innerRight - run.Left));
+  const int toRight = toLeft + inner.Left - inner.Right;
+  for (const int end = upTo(covered.Right); x < end; ++x) out[x - run.Left] = rim[x + toRight];
+  for (; x < run.Right; ++x) out[x - run.Left] = 0;
 }
 
 }  // namespace ui

@@ -71,10 +71,6 @@ class RadialGlow {
   TGlowScale Colors() const;
   // The distance down from the centre to the middle of row y.
   float RowDy(int y) const { return static_cast<float>(y) + 0.5f - centerY_; }
-  // Pixels [left, right) of a row outside its inner run, from rim_ (0 beyond
-  // the circle).
-  void CopyRim(const TRowRuns& row, int left, int right, TPixel* out) const;
-
   static constexpr TRowRuns kNoRow{};
   std::vector<TRowRuns> rows_;
   int rowsTop_ = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "ui/render/pixel_kernels.h"
@@ -49,7 +50,7 @@ TEST(LayOverOpaque, CopiesWithoutAPicture) {
 
 // Every channel value under every alpha on top: the four-wide scaling must
 // round each of the 65,536 products exactly as the one-pixel formula does.
-TEST(ComposeOver, RoundsEveryChannelUnderEveryAlphaAsOnePixelAtATime) {
+TEST(StoreLaid, RoundsEveryChannelUnderEveryAlphaAsOnePixelAtATime) {
   std::vector<ui::TPixel> over(256);
   std::vector<ui::TPixel> under(256);
   std::vector<ui::TPixel> out(256);
@@ -59,11 +60,43 @@ TEST(ComposeOver, RoundsEveryChannelUnderEveryAlphaAsOnePixelAtATime) {
       under[x] = x * 0x01010101u;
     }
     std::fill(out.begin(), out.end(), 0);
-    ui::ComposeOver(over.data(), under.data(), out.data(), 256, ui::kNoOutline);
+    ui::StoreLaid(under.data(), over.data(), 0, 256, out.data(), 256, ui::kNoOutline);
     for (std::uint32_t x = 0; x < 256; ++x) {
       ASSERT_EQ(out[x], over[x] + ui::ScalePixel(under[x], 255 - alpha))
           << "alpha " << alpha << ", channel " << x;
     }
+  }
+}
+
+// A run laid partly under a layer: the layer's part may start and end
+// anywhere, and the report spans every pixel that changed in any part.
+TEST(StoreLaid, LaysTheLayerOverItsPartAloneAndReportsEveryChange) {
+  std::mt19937 random(11);
+  constexpr int kCount = 13;
+  std::vector<ui::TPixel> under(kCount);
+  for (ui::TPixel& p : under) p = RandomPremultiplied(random);
+  for (const auto& [begin, end] : {std::pair{0, 0}, {0, kCount}, {3, 9}, {5, 6}, {12, 13}}) {
+    std::vector<ui::TPixel> over(static_cast<std::size_t>(end - begin));
+    for (ui::TPixel& p : over) p = RandomPremultiplied(random);
+    std::vector<ui::TPixel> expected = under;
+    for (int i = begin; i < end; ++i) {
+      expected[static_cast<std::size_t>(i)] =
+          ui::Over(over[static_cast<std::size_t>(i - begin)], under[static_cast<std::size_t>(i)]);
+    }
+    for (const int changed : {1, 6, 11}) {
+      std::vector<ui::TPixel> out = expected;
+      out[static_cast<std::size_t>(changed)] ^= 0x01000000u;
+      const ui::TRunChange c = ui::StoreLaid(under.data(), over.data(), begin, end, out.data(),
+                                             kCount, ui::kNoOutline);
+      EXPECT_EQ(out, expected) << "layer over " << begin << ".." << end;
+      EXPECT_LE(c.First, changed);
+      EXPECT_GE(c.Last, changed);
+    }
+    std::vector<ui::TPixel> out = expected;
+    EXPECT_EQ(ui::StoreLaid(under.data(), over.data(), begin, end, out.data(), kCount,
+                            ui::kNoOutline)
+                  .First,
+              -1);
   }
 }
 
