@@ -285,15 +285,21 @@ void FormRenderer::Impl::LookAhead(int y) {
   const TPixel* row = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_;
   const TRun overlay = Intersection(overlay_.Extent(y), overlay_.Stored(y));
   constexpr int kLine = 64 / sizeof(TPixel);
+  // A run's first lines; along a longer run the processor's own fetching
+  // follows the stream.
+  constexpr int kStreamStart = 2;
   for (const TRun& wanted : runs) {
     const TRun run = Clip(wanted, width_);
     if (run.Empty()) continue;
-    for (int x = run.Left; x < run.Right + kLine - 1; x += kLine) {
+    const int imageEnd = std::min(run.Right + kLine - 1, run.Left + kStreamStart * kLine);
+    for (int x = run.Left; x < imageEnd; x += kLine) {
       __builtin_prefetch(row + std::min(x, run.Right - 1), 1);
     }
     const TRun overlaid = Intersection(overlay, run);
     if (overlaid.Empty()) continue;
-    for (int x = overlaid.Left; x < overlaid.Right + kLine - 1; x += kLine) {
+    const int overlayEnd =
+        std::min(overlaid.Right + kLine - 1, overlaid.Left + kStreamStart * kLine);
+    for (int x = overlaid.Left; x < overlayEnd; x += kLine) {
       __builtin_prefetch(overlay_.At(std::min(x, overlaid.Right - 1), y), 0);
     }
   }
