@@ -223,15 +223,39 @@ int main(int argc, char** argv) {
     connection->FlushAndCheckPending();
     connection->DispatchPending(true);
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!presenter.PictureFree() && std::chrono::steady_clock::now() < deadline) {
-    connection->FlushAndCheckPending();
-    pollfd fd{connection->FileDescriptor(), POLLIN, 0};
-    if (poll(&fd, 1, 100) > 0) connection->DispatchPending(true);
+  // Bounded: the server's word may be lost, which the check below reports.
+  auto waitUntilFree = [&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!presenter.PictureFree() && std::chrono::steady_clock::now() < deadline) {
+      pollfd fd{connection->FileDescriptor(), POLLIN, 0};
+      if (connection->FlushAndCheckPending() || poll(&fd, 1, 100) > 0) {
+        connection->DispatchPending(true);
+      }
+    }
+  };
+  waitUntilFree();
+  if (!presenter.PictureFree()) {
+    std::printf("present_check: picture: the server's word that it read the picture never came\n");
+    ++failures;
   }
   if (!waiting.empty()) drawWaiting();
   std::printf("present_check: picture: %d of 40 frames waited for the server\n", waited);
   report("picture", ScreenMatches(*connection, window.Id(), image, width, height));
+
+  // A put the server refuses brings an error and never a completion; the
+  // picture must not stay busy for good.
+  waitUntilFree();
+  presenter.Present(picture, width * 4, {{0, 0, 1, 1}});
+  const std::uint32_t put = xcb_no_operation(connection->Get()).sequence - 1;
+  xcb_generic_error_t refusal{};
+  refusal.response_type = 0;
+  refusal.error_code = XCB_VALUE;
+  refusal.full_sequence = put;
+  presenter.HandleEvent(reinterpret_cast<const xcb_generic_event_t&>(refusal));
+  if (!presenter.PictureFree()) {
+    std::printf("present_check: picture: still busy after the server refused its put\n");
+    ++failures;
+  }
   connection->RemoveListener(&events);
   return failures == 0 ? 0 : 1;
 }

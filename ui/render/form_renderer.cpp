@@ -351,9 +351,9 @@ void FormRenderer::Impl::ComposeRun(int y, TRun run, TRun glowReach) {
     const int composeLeft = std::clamp(overlaid.Left, chunk.Left, chunk.Right);
     const int composeRight = std::clamp(overlaid.Right, composeLeft, chunk.Right);
     const TPixel* over = composeLeft < composeRight ? overlay_.At(composeLeft, y) : nullptr;
-    note(chunk.Left, StoreLaid(glow_.data(), over, composeLeft - chunk.Left,
-                               composeRight - chunk.Left, out + chunk.Left,
-                               chunk.Right - chunk.Left, outlineAlpha_));
+    note(chunk.Left,
+         StoreLaid(glow_.data(), over, composeLeft - chunk.Left, composeRight - chunk.Left,
+                   out + chunk.Left, chunk.Right - chunk.Left, outlineAlpha_));
   }
   if (glowRun.Right < run.Right) copyOverlay(glowRun.Right, run.Right);
   changed_.Add(y, changed);

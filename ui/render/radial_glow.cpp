@@ -61,10 +61,10 @@ void RadialGlow::BuildRows() {
   for (int y = rowsTop_; y < bottom; ++y) {
     const float dy = RowDy(y);
     const TRun covered = RunWithin(outer2_, dy, kRunMargin);
-    // Only a row wholly covered somewhere can have a flat part.
-    const TRun inner =
-        inner_ > kRunMargin && !covered.Empty() ? RunWithin(inner_ * inner_, dy, -kRunMargin)
-                                                : TRun{};
+    // Each part lies within the one before: a row that misses one misses the rest.
+    const TRun inner = inner_ > kRunMargin && !covered.Empty()
+                           ? RunWithin(inner_ * inner_, dy, -kRunMargin)
+                           : TRun{};
     const TRun flat = flatRadius_ > 0 && !inner.Empty()
                           ? RunWithin(flatRadius_ * flatRadius_, dy, -kRunMargin)
                           : TRun{};

@@ -85,19 +85,28 @@ bool Presenter::AttachSegment(Segment& segment, std::size_t size) {
     xcb_shm_detach(c_, id);
     return false;
   }
-  segment = {id, static_cast<std::uint8_t*>(memory), size, 0};
+  segment = {id, static_cast<std::uint8_t*>(memory), size, {}};
   return true;
 }
 
 bool Presenter::HandleEvent(const xcb_generic_event_t& event) {
-  if (!connection_.HasShm() ||
-      (event.response_type & 0x7F) != connection_.ShmEventBase() + XCB_SHM_COMPLETION) {
+  if (!connection_.HasShm()) return false;
+  // A refused put brings an error and no completion: without this its
+  // segment would stay busy for good, and the picture would never be drawn
+  // again.
+  const bool refused = event.response_type == 0;
+  if (!refused && (event.response_type & 0x7F) != connection_.ShmEventBase() + XCB_SHM_COMPLETION) {
     return false;
   }
-  const auto& done = reinterpret_cast<const xcb_shm_completion_event_t&>(event);
   for (Segment& segment : segments_) {
-    if (segment.Id != 0 && done.shmseg == segment.Id) {
-      if (segment.Pending > 0) --segment.Pending;
+    if (segment.Id == 0) continue;
+    if (!refused &&
+        reinterpret_cast<const xcb_shm_completion_event_t&>(event).shmseg != segment.Id) {
+      continue;
+    }
+    const auto put = std::find(segment.Unread.begin(), segment.Unread.end(), event.full_sequence);
+    if (put != segment.Unread.end()) {
+      segment.Unread.erase(put);
       return true;
     }
   }
@@ -116,7 +125,7 @@ Presenter::Segment* Presenter::FreeSegment() {
     const std::size_t index = (next_ + i) % segments_.size();
     Segment& segment = segments_[index];
     if (pictureTaken_ && index == kPicture) continue;
-    if (segment.Pending == 0) {
+    if (segment.Unread.empty()) {
       next_ = (next_ + i + 1) % segments_.size();
       return &segment;
     }
@@ -179,19 +188,18 @@ void Presenter::PresentPicture(const std::vector<TRect>& rects) {
   }
 }
 
-void Presenter::PutShared(Segment& segment, const TRect& source, int sourceWidth,
-                          int sourceHeight, const TRect& destination, std::uint32_t offset,
-                          bool last) {
+void Presenter::PutShared(Segment& segment, const TRect& source, int sourceWidth, int sourceHeight,
+                          const TRect& destination, std::uint32_t offset, bool last) {
   // The server handles requests in order, so word of the last put covers
   // the ones before it.
-  xcb_shm_put_image(c_, window_, gc_, static_cast<std::uint16_t>(sourceWidth),
-                    static_cast<std::uint16_t>(sourceHeight), static_cast<std::uint16_t>(source.X),
-                    static_cast<std::uint16_t>(source.Y), static_cast<std::uint16_t>(source.Width),
-                    static_cast<std::uint16_t>(source.Height),
-                    static_cast<std::int16_t>(destination.X),
-                    static_cast<std::int16_t>(destination.Y), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                    last ? 1 : 0, segment.Id, offset);
-  if (last) ++segment.Pending;
+  const xcb_void_cookie_t put = xcb_shm_put_image(
+      c_, window_, gc_, static_cast<std::uint16_t>(sourceWidth),
+      static_cast<std::uint16_t>(sourceHeight), static_cast<std::uint16_t>(source.X),
+      static_cast<std::uint16_t>(source.Y), static_cast<std::uint16_t>(source.Width),
+      static_cast<std::uint16_t>(source.Height), static_cast<std::int16_t>(destination.X),
+      static_cast<std::int16_t>(destination.Y), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, last ? 1 : 0,
+      segment.Id, offset);
+  if (last) segment.Unread.push_back(put.sequence);
 }
 
 void Presenter::CopyRow(std::uint8_t* out, const std::uint8_t* pixels, int stride, int x, int y,

@@ -38,15 +38,16 @@ class Presenter {
   std::uint8_t* Picture();
   /// False while the server may still be reading Picture(): a frame drawn
   /// into it now could reach the screen half old and half new.
-  bool PictureFree() const { return segments_[kPicture].Pending == 0; }
+  bool PictureFree() const { return segments_[kPicture].Unread.empty(); }
 
   /// Opaque pixels (0xFFRRGGBB, the presenter's size) that every presented
   /// pixel is laid over, as a compositor would lay it over the desktop; null
   /// to present the pixels as they are. Must stay valid while set.
   void SetBackground(const std::uint32_t* background) { background_ = background; }
 
-  /// Takes the server's word that it has read a segment; true when `event`
-  /// was such a word for this presenter.
+  /// Takes the server's word that it has read a segment, or that it refused
+  /// a put (then it never reads it); true when `event` was such a word for
+  /// this presenter.
   bool HandleEvent(const xcb_generic_event_t& event);
 
   bool UsesSharedMemory() const { return segments_[0].Id != 0; }
@@ -62,9 +63,10 @@ class Presenter {
     std::uint32_t Id = 0;
     std::uint8_t* Memory = nullptr;
     std::size_t Size = 0;
-    // Puts of this segment the server has not yet said it read. The
-    // picture can be put again (an exposure) before the last put was read.
-    int Pending = 0;
+    // The sequence numbers of puts of this segment that the server has not
+    // yet said it read, or refused. The picture can be put again (an
+    // exposure) before the last put was read.
+    std::vector<std::uint32_t> Unread;
   };
   static constexpr std::size_t kPicture = 0;
 

@@ -86,17 +86,17 @@ TEST(StoreLaid, LaysTheLayerOverItsPartAloneAndReportsEveryChange) {
     for (const int changed : {1, 6, 11}) {
       std::vector<ui::TPixel> out = expected;
       out[static_cast<std::size_t>(changed)] ^= 0x01000000u;
-      const ui::TRunChange c = ui::StoreLaid(under.data(), over.data(), begin, end, out.data(),
-                                             kCount, ui::kNoOutline);
+      const ui::TRunChange c =
+          ui::StoreLaid(under.data(), over.data(), begin, end, out.data(), kCount, ui::kNoOutline);
       EXPECT_EQ(out, expected) << "layer over " << begin << ".." << end;
       EXPECT_LE(c.First, changed);
       EXPECT_GE(c.Last, changed);
     }
     std::vector<ui::TPixel> out = expected;
-    EXPECT_EQ(ui::StoreLaid(under.data(), over.data(), begin, end, out.data(), kCount,
-                            ui::kNoOutline)
-                  .First,
-              -1);
+    EXPECT_EQ(
+        ui::StoreLaid(under.data(), over.data(), begin, end, out.data(), kCount, ui::kNoOutline)
+            .First,
+        -1);
   }
 }
 
