@@ -258,6 +258,23 @@ void BM_RestFrameAfterIdle(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RestFrameAfterIdle)->Iterations(500);
+// The rest pulse with the caches gone cold between frames, as in
+// BM_FullLoadPulseCold.
+void BM_RestPulseCold(benchmark::State& state) {
+  ui::TApplication app;
+  BenchForm form(app, false, Presentation::Composited);
+  AtRest(form);
+  std::vector<std::uint64_t> other(2 << 20 >> 3);
+  int step = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (std::uint64_t& v : other) v += 1;
+    benchmark::DoNotOptimize(other.data());
+    state.ResumeTiming();
+    form.PulseTo(RestPulseSize(step++));
+  }
+}
+BENCHMARK(BM_RestPulseCold)->Iterations(2000)->Repetitions(3)->ReportAggregatesOnly();
 void BM_RestFrameStraightforward(benchmark::State& state) { RestFrame(state, true); }
 BENCHMARK(BM_RestFrame);
 BENCHMARK(BM_RestFrameStraightforward);
