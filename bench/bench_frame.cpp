@@ -150,6 +150,33 @@ void Report(benchmark::State& state, const BenchForm& form) {
   state.counters["outline px/frame"] = static_cast<double>(form.OutlineArea) / frames;
 }
 
+// The size of the `step`th frame of a pulse from 130 px up by `stepSize`
+// a frame for 20 frames and back down, as the animation moves it.
+float PulseSize(float stepSize, int step) {
+  const int phase = step % 40;
+  return 130 + stepSize * static_cast<float>(phase < 20 ? phase + 1 : 39 - phase);
+}
+// On a quiet desktop (load 2 %) the pulse moves 2 px in 0.2 s: a tenth of a
+// pixel a frame, from 130 to 132 and back.
+constexpr float kRestStep = 0.1f;
+
+// Pulse frames of `look` under a compositor, each after 2 MB of other
+// writes, which leave the processor's own caches holding none of the frame.
+void PulseCold(benchmark::State& state, void (*look)(BenchForm&), float stepSize) {
+  ui::TApplication app;
+  BenchForm form(app, false, Presentation::Composited);
+  look(form);
+  std::vector<std::uint64_t> other(2 << 20 >> 3);
+  int step = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (std::uint64_t& v : other) v += 1;
+    benchmark::DoNotOptimize(other.data());
+    state.ResumeTiming();
+    form.PulseTo(PulseSize(stepSize, step++));
+  }
+}
+
 // At full load the pulse moves 100 px in 0.2 s: 5 px a frame. The largest
 // glow swings between 225 and 230 px with the rim reaching nearly to the centre.
 void FullLoadFrame(benchmark::State& state, bool direct,
@@ -201,32 +228,11 @@ BENCHMARK(BM_FullLoadFrameAfterIdle)->Iterations(500);
 // frame after other work has gone through the caches, as the load does
 // between the program's frames: steadier than sleeping, so that two builds
 // can be told apart on a noisy machine.
-void BM_FullLoadPulseCold(benchmark::State& state) {
-  ui::TApplication app;
-  BenchForm form(app, false, Presentation::Composited);
-  FullLoad(form);
-  std::vector<std::uint64_t> other(2 << 20 >> 3);
-  int step = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    for (std::uint64_t& v : other) v += 1;
-    benchmark::DoNotOptimize(other.data());
-    state.ResumeTiming();
-    const int phase = step++ % 40;
-    form.PulseTo(130.0f + 5.0f * static_cast<float>(phase < 20 ? phase + 1 : 39 - phase));
-  }
-}
+void BM_FullLoadPulseCold(benchmark::State& state) { PulseCold(state, FullLoad, 5.0f); }
 BENCHMARK(BM_FullLoadPulseCold)->Iterations(2000)->Repetitions(3)->ReportAggregatesOnly();
 BENCHMARK(BM_FullLoadFramePresented);
 BENCHMARK(BM_FullLoadFrameOverDesktop);
 BENCHMARK(BM_FullLoadFrameComposited);
-
-// On a quiet desktop (load 2 %) the pulse moves 2 px in 0.2 s: a tenth of a
-// pixel a frame, from 130 to 132 and back.
-float RestPulseSize(int step) {
-  const int phase = step % 40;
-  return 130 + 0.1f * static_cast<float>(phase < 20 ? phase + 1 : 39 - phase);
-}
 
 void RestFrame(benchmark::State& state, bool direct,
                Presentation presentation = Presentation::None) {
@@ -236,7 +242,7 @@ void RestFrame(benchmark::State& state, bool direct,
   form.PresentedArea = form.PresentedRects = form.OutlineRects = form.OutlineArea = 0;
   int step = 0;
   for (auto _ : state) {
-    form.PulseTo(RestPulseSize(step++));
+    form.PulseTo(PulseSize(kRestStep, step++));
   }
   Report(state, form);
 }
@@ -254,26 +260,13 @@ void BM_RestFrameAfterIdle(benchmark::State& state) {
     const timespec frameGap{0, 10'000'000};
     nanosleep(&frameGap, nullptr);
     state.ResumeTiming();
-    form.PulseTo(RestPulseSize(step++));
+    form.PulseTo(PulseSize(kRestStep, step++));
   }
 }
 BENCHMARK(BM_RestFrameAfterIdle)->Iterations(500);
 // The rest pulse with the caches gone cold between frames, as in
 // BM_FullLoadPulseCold.
-void BM_RestPulseCold(benchmark::State& state) {
-  ui::TApplication app;
-  BenchForm form(app, false, Presentation::Composited);
-  AtRest(form);
-  std::vector<std::uint64_t> other(2 << 20 >> 3);
-  int step = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    for (std::uint64_t& v : other) v += 1;
-    benchmark::DoNotOptimize(other.data());
-    state.ResumeTiming();
-    form.PulseTo(RestPulseSize(step++));
-  }
-}
+void BM_RestPulseCold(benchmark::State& state) { PulseCold(state, AtRest, kRestStep); }
 BENCHMARK(BM_RestPulseCold)->Iterations(2000)->Repetitions(3)->ReportAggregatesOnly();
 void BM_RestFrameStraightforward(benchmark::State& state) { RestFrame(state, true); }
 BENCHMARK(BM_RestFrame);

@@ -1,3 +1,5 @@
+#include "ui/application.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "support/fake_clock.h"
-#include "ui/application.h"
 #include "ui/form_base.h"
 
 namespace {
@@ -60,8 +61,7 @@ TEST(Application, TerminateActsOnceStopsTimersAndEndsTheLoop) {
 
 TEST(Application, NestedLoopEndsAtQuitAndLeavesItForTheMainLoop) {
   FakeLoop loop;
-  loop.app.Timers().Start(
-      40ms, [&] { loop.app.Terminate(); }, true);
+  loop.app.Timers().Start(40ms, [&] { loop.app.Terminate(); }, true);
   loop.app.RunNestedLoop([] { return false; });
   EXPECT_TRUE(loop.app.QuitRequested());
   EXPECT_FALSE(loop.app.Terminated()) << "only the main loop takes the quit request";
@@ -105,13 +105,10 @@ TEST(Application, ClosingTheMainFormTerminatesAndLeavesItShown) {
   loop.app.CreateForm(form);
   int ticks = 0;
   loop.app.Timers().Start(1050ms, [&] { ++ticks; });
-  loop.app.Timers().Start(
-      40ms,
-      [&] {
-        form->Close();
-        form->CloseRequest();  // a second close while terminating changes nothing
-      },
-      true);
+  loop.app.Timers().Start(40ms, [&] {
+    form->Close();
+    form->CloseRequest();  // a second close while terminating changes nothing
+  }, true);
   loop.app.Run();
   EXPECT_TRUE(loop.app.Terminated());
   EXPECT_EQ(ticks, 0);

@@ -122,19 +122,6 @@ TRunChange StorePart(TRunChange change, const Source& source, TPixel* out, int b
   return change;
 }
 
-template <bool kNoted, typename Source>
-TRunChange StoreRunNoting(const Source& source, TPixel* out, int count, std::uint8_t outlineAlpha) {
-  return StorePart<kNoted>(TRunChange{}, source, out, 0, count, outlineAlpha);
-}
-
-// Writes the run's pixels where they changed, noting crossings only where
-// an outline is kept.
-template <typename Source>
-TRunChange StoreRun(const Source& source, TPixel* out, int count, std::uint8_t outlineAlpha) {
-  return outlineAlpha == kNoOutline ? StoreRunNoting<false>(source, out, count, outlineAlpha)
-                                    : StoreRunNoting<true>(source, out, count, outlineAlpha);
-}
-
 template <bool kNoted>
 TRunChange StoreLaidNoting(const TPixel* under, const TPixel* over, int overBegin, int overEnd,
                            TPixel* out, int count, std::uint8_t outlineAlpha) {
@@ -148,7 +135,7 @@ TRunChange StoreLaidNoting(const TPixel* under, const TPixel* over, int overBegi
 }  // namespace
 
 TRunChange CopyPixels(const TPixel* source, TPixel* out, int count, std::uint8_t outlineAlpha) {
-  return StoreRun(Copied{source}, out, count, outlineAlpha);
+  return StoreLaid(source, nullptr, count, count, out, count, outlineAlpha);
 }
 
 TRunChange StoreLaid(const TPixel* under, const TPixel* over, int overBegin, int overEnd,

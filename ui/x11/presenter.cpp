@@ -141,7 +141,7 @@ void Presenter::Present(const std::uint8_t* pixels, int stride, const std::vecto
   }
   if (clipped_.empty()) return;
   // Laid over the desktop, the picture must be copied all the same.
-  if (pictureTaken_ && pixels == segments_[kPicture].Memory && background_ == nullptr &&
+  if (UsesSharedMemory() && pixels == segments_[kPicture].Memory && background_ == nullptr &&
       stride == width_ * 4) {
     PresentPicture(clipped_);
     return;
