@@ -30,3 +30,45 @@ start_wine_gauge() {
 screen_pixel() {
   convert "$WORK/shot.png" -crop "1x1+$1+$2" -format '%[hex:p{0,0}]' info: | cut -c1-6
 }
+
+# The Wine tests' build of the program, beside it (tests/wine/CMakeLists.txt):
+# it logs each present of the gauge window to $WORK/presents.log, as "shown
+# MICROSECONDS" or "refused MICROSECONDS", and refuses every present while
+# $WORK/refuse exists, once as many have been shown as its number says. With --unshown, it does not wait for the window to
+# show: Wine maps a layered window only once a picture has reached it.
+PROBE=$(dirname "$EXE")/cpu-gauge-probe.exe
+start_wine_probe() {
+  [[ -f $PROBE ]] || fail "no test build of the program at $PROBE"
+  CPU_GAUGE_PROBE_LOG="Z:$WORK/presents.log" CPU_GAUGE_PROBE_REFUSE="Z:$WORK/refuse" \
+    wine "$PROBE" >"$WORK/gauge.out" 2>"$WORK/gauge.err" &
+  GAUGE_PID=$!
+  PIDS+=($GAUGE_PID)
+  [[ ${1:-} == --unshown ]] && return
+  wait_until 60 find_gauge_window || fail "the gauge window did not become viewable under Wine"
+}
+
+# presents WHAT: how many presents the log holds that were WHAT (shown, refused).
+presents() { grep -c "^$1 " "$WORK/presents.log" 2>/dev/null || true; }
+# presents_reach WHAT N: whether the log holds at least N presents that were WHAT.
+presents_reach() { (($(presents "$1") >= $2)); }
+
+# median_gap_ms FROM: the median gap in milliseconds between the shown
+# presents after the first FROM of them.
+median_gap_ms() {
+  awk -v from="$1" '$1 == "shown" && ++n > from {if (last) print ($2 - last) / 1000; last = $2}' \
+    "$WORK/presents.log" | sort -n | awk '{g[NR] = $1} END {if (NR) printf "%.1f\n", g[int((NR + 1) / 2)]}'
+}
+
+# hold_load: every processor busy, at the lowest priority, until the test
+# ends, so that the gauge reads a high load and its glow pulses.
+hold_load() {
+  local i
+  for ((i = 0; i < $(nproc); i++)); do
+    nice -n 19 bash -c 'while :; do :; done' &
+    PIDS+=($!)
+  done
+}
+
+# An error box of the program: the loop's handler errors ("cpu-gauge") or a
+# failed start's ("Application Error").
+error_box_open() { xdotool search --name '^(cpu-gauge|Application Error)$' >/dev/null 2>&1; }

@@ -6,6 +6,7 @@
 
 #include "ui/application.h"
 #include "ui/rect_ops.h"
+#include "ui/win32/present_probe.h"
 
 namespace ui::win32 {
 namespace {
@@ -58,9 +59,8 @@ LayeredWindow::LayeredWindow(TApplication& application, const TWindowOptions& op
   popup_ = options.Popup;
   HWND handle = ::CreateWindowExW(exStyle, GaugeWindowClass(), Widened(options.Title).c_str(),
                                   options.Popup ? WS_POPUP : WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX,
-                                  bounds_.X, bounds_.Y,
-                                  bounds_.Width, bounds_.Height, nullptr, nullptr,
-                                  ::GetModuleHandleW(nullptr), nullptr);
+                                  bounds_.X, bounds_.Y, bounds_.Width, bounds_.Height, nullptr,
+                                  nullptr, ::GetModuleHandleW(nullptr), nullptr);
   if (handle == nullptr) throw LastError("cannot create the window");
   window_.reset(handle);
   ::SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -121,10 +121,18 @@ void LayeredWindow::Present(const std::uint8_t* pixels, int stride,
   update.dwFlags = ULW_ALPHA;
   // Only the changed part is sent, once the window holds a whole picture.
   update.prcDirty = presented_ && !dirty.IsEmpty() ? &dirtyRect : nullptr;
-  if (!::UpdateLayeredWindowIndirect(window_.get(), &update)) {
-    throw LastError("cannot show the window's picture");
+  if ((!popup_ && probe::PresentRefused()) ||
+      !::UpdateLayeredWindowIndirect(window_.get(), &update)) {
+    // Windows refuses layered updates now and then: in some remote sessions,
+    // while the desktop switches, for a window minimised through its taskbar
+    // entry. The frame is skipped without a word, since a report would come
+    // again with every frame. The image keeps every area marked meanwhile,
+    // so the next present sends it whole.
+    presented_ = false;
+    return;
   }
   presented_ = true;
+  if (!popup_) probe::Presented();
 }
 
 void LayeredWindow::Show() {
@@ -158,8 +166,7 @@ void LayeredWindow::ReleasePointer() {
   if (::GetCapture() == window_.get()) ::ReleaseCapture();
 }
 
-LRESULT CALLBACK LayeredWindow::Procedure(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam) {
+LRESULT CALLBACK LayeredWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<LayeredWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   if (self == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
   // An error must not unwind through Windows' own frames: it is reported

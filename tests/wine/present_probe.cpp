@@ -1,0 +1,73 @@
+// The probe of the Wine tests' build of the program, linked in place of the
+// neutral one: the real-window tests read the gauge's frames from a log and
+// make its presents fail, both through files named in the environment.
+//   CPU_GAUGE_PROBE_LOG     gets a line per present of the gauge window:
+//                           "shown MICROSECONDS", or "refused MICROSECONDS"
+//   CPU_GAUGE_PROBE_REFUSE  while this file exists, every present fails once
+//                           as many have been shown as the file's number says
+// Unset, the probe does nothing.
+
+#include "ui/win32/present_probe.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace ui::win32::probe {
+namespace {
+
+std::wstring Environment(const wchar_t* name) {
+  wchar_t value[MAX_PATH] = {};
+  const DWORD length = ::GetEnvironmentVariableW(name, value, MAX_PATH);
+  return length > 0 && length < MAX_PATH ? std::wstring(value, length) : std::wstring();
+}
+
+long long Microseconds() {
+  LARGE_INTEGER now;
+  LARGE_INTEGER frequency;
+  ::QueryPerformanceCounter(&now);
+  ::QueryPerformanceFrequency(&frequency);
+  return now.QuadPart / frequency.QuadPart * 1'000'000 +
+         now.QuadPart % frequency.QuadPart * 1'000'000 / frequency.QuadPart;
+}
+
+void Log(const char* what) {
+  static std::FILE* log = [] {
+    const std::wstring path = Environment(L"CPU_GAUGE_PROBE_LOG");
+    return path.empty() ? nullptr : ::_wfopen(path.c_str(), L"w");
+  }();
+  if (log == nullptr) return;
+  std::fprintf(log, "%s %lld\n", what, Microseconds());
+  std::fflush(log);
+}
+
+int shownCount = 0;
+
+/// The number in the refusal file, or -1 when there is none.
+int RefuseAfter(const std::wstring& path) {
+  std::FILE* file = ::_wfopen(path.c_str(), L"r");
+  if (file == nullptr) return -1;
+  int after = 0;
+  if (std::fscanf(file, "%d", &after) != 1) after = 0;
+  std::fclose(file);
+  return after;
+}
+
+}  // namespace
+
+bool PresentRefused() {
+  static const std::wstring refuse = Environment(L"CPU_GAUGE_PROBE_REFUSE");
+  if (refuse.empty()) return false;
+  const int after = RefuseAfter(refuse);
+  if (after < 0 || shownCount < after) return false;
+  Log("refused");
+  return true;
+}
+
+void Presented() {
+  ++shownCount;
+  Log("shown");
+}
+
+}  // namespace ui::win32::probe
