@@ -11,6 +11,7 @@ packages=(
   # window system, drawing and text
   libxcb1-dev libxcb-shape0-dev libxcb-randr0-dev libxcb-shm0-dev
   libxcb-ewmh-dev libxcb-icccm4-dev libxcb-xfixes0-dev
+  libxcb-screensaver0-dev libxcb-dpms0-dev
   libcairo2-dev libpango1.0-dev fonts-dejavu-core
 )
 # The Windows cross build: the compiler, GoogleTest's sources for its tests,
@@ -24,7 +25,8 @@ if [[ "${1:-}" == "--test" ]]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-dev
-    xvfb openbox picom xdotool x11-utils x11-apps imagemagick
+    xvfb openbox picom xdotool x11-utils x11-apps x11-xserver-utils imagemagick
+    libxcb-damage0-dev xserver-xorg-core xserver-xorg-video-dummy
     locales stress-ng hsetroot
     desktop-file-utils groff-base
   )

@@ -8,7 +8,7 @@
 namespace ui {
 
 TAnimationClock::TAnimationClock(TimerQueue& queue, int frameRate)
-    : queue_(queue), period_(FramePeriod(frameRate)) {}
+    : queue_(queue), frameRate_(frameRate), period_(FramePeriod(frameRate)) {}
 
 TAnimationClock::~TAnimationClock() {
   queue_.Stop(timer_);
@@ -24,15 +24,47 @@ std::chrono::milliseconds TAnimationClock::FramePeriod(int frameRate) {
   return std::chrono::milliseconds(static_cast<int>(std::trunc(1000.0 / rate / 10)) * 10);
 }
 
+std::chrono::nanoseconds TAnimationClock::FramePeriod(
+    int frameRate, std::optional<std::chrono::nanoseconds> refresh) {
+  const std::chrono::nanoseconds period = FramePeriod(frameRate);
+  return refresh && *refresh > period ? *refresh : period;
+}
+
 void TAnimationClock::SetFrameRate(int frameRate) {
-  const auto period = FramePeriod(frameRate);
+  frameRate_ = frameRate;
+  ApplyPeriod();
+}
+
+void TAnimationClock::SetDisplayRefresh(std::optional<std::chrono::nanoseconds> refresh) {
+  refresh_ = refresh;
+  ApplyPeriod();
+}
+
+void TAnimationClock::ApplyPeriod() {
+  const auto period = FramePeriod(frameRate_, refresh_);
   if (period == period_) return;
   period_ = period;
   if (Ticking()) {
     // Keep the reference time: the next frame still carries all time since the last one.
     queue_.Stop(timer_);
-    timer_ = queue_.Start(period_, [this] { Frame(); });
+    ArmTimer();
   }
+}
+
+void TAnimationClock::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (paused_) {
+    queue_.Stop(timer_);
+    timer_ = kNoTimer;
+  } else if (wanted_) {
+    ArmTimer();  // from the old reference time: the first frame carries the pause
+  }
+}
+
+void TAnimationClock::ArmTimer() {
+  if (paused_ || !CanRun()) return;
+  timer_ = queue_.Start(period_, [this] { Frame(); });
 }
 
 void TAnimationClock::Add(TAnimation& animation) {
@@ -73,14 +105,16 @@ bool TAnimationClock::Idle() const {
 }
 
 void TAnimationClock::StartTimerIfIdle() {
-  if (Ticking()) return;
-  // A fresh reference time, so the first frame after a pause does not carry the pause.
+  if (wanted_) return;
+  wanted_ = true;
+  // A fresh reference time, so the first frame after an idle spell does not carry it.
   lastFrame_ = queue_.Clock().Now();
-  timer_ = queue_.Start(period_, [this] { Frame(); });
+  ArmTimer();
 }
 
 void TAnimationClock::StopTimerIfIdle() {
   if (!Idle()) return;
+  wanted_ = false;
   queue_.Stop(timer_);
   timer_ = kNoTimer;
 }

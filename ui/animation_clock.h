@@ -4,6 +4,7 @@
 /// wall time that passed since the previous frame.
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "ui/timer_queue.h"
@@ -26,8 +27,23 @@ class TAnimationClock {
   /// The timer period for a frame rate, held within 5..100 frames a second and
   /// rounded down to whole 10 ms, which is what the loop's timers can keep.
   static std::chrono::milliseconds FramePeriod(int frameRate);
-  std::chrono::milliseconds Period() const { return period_; }
+  /// The period for a frame rate on a display refreshed every `refresh`: no
+  /// frame comes sooner than the display can show it, so a slower display
+  /// stretches the period to its own. Unknown, or faster, leaves it be.
+  static std::chrono::nanoseconds FramePeriod(int frameRate,
+                                              std::optional<std::chrono::nanoseconds> refresh);
+  std::chrono::nanoseconds Period() const { return period_; }
   void SetFrameRate(int frameRate);
+  /// The refresh period of the display the animations are seen on, or none
+  /// when it is not known.
+  void SetDisplayRefresh(std::optional<std::chrono::nanoseconds> refresh);
+
+  /// Stops making frames while nobody can see them, and starts again. A
+  /// pause keeps the reference time, so the first frame after it carries
+  /// the whole pause, as a long frame does. Animations started meanwhile
+  /// are kept and wait for it.
+  void SetPaused(bool paused);
+  bool Paused() const { return paused_; }
 
   /// Starts driving `animation`; the timer starts with it if it was idle.
   void Add(TAnimation& animation);
@@ -51,10 +67,14 @@ class TAnimationClock {
   void FreeReleased();
   void StartTimerIfIdle();
   void StopTimerIfIdle();
+  void ArmTimer();
+  void ApplyPeriod();
   bool Idle() const;
 
   TimerQueue& queue_;
-  std::chrono::milliseconds period_;
+  int frameRate_;
+  std::optional<std::chrono::nanoseconds> refresh_;
+  std::chrono::nanoseconds period_;
   TimerId timer_ = kNoTimer;
   std::chrono::nanoseconds lastFrame_{};
   // Entries removed while a frame walks the list become null and are swept
@@ -62,6 +82,9 @@ class TAnimationClock {
   std::vector<TAnimation*> animations_;
   std::vector<TAnimation*> released_;
   bool inFrame_ = false;
+  bool paused_ = false;
+  // Something wants frames: the timer runs whenever this holds and no pause does.
+  bool wanted_ = false;
 };
 
 }  // namespace ui

@@ -107,11 +107,13 @@ class TApplication {
   void AddEventSource(IEventSource* source);
   void RemoveEventSource(IEventSource* source);
   /// Work done at the end of every turn, after events and timers: repaints.
-  void AddIdleHandler(std::function<void()> handler) { idleHandlers_.push_back(std::move(handler)); }
+  void AddIdleHandler(std::function<void()> handler) {
+    idleHandlers_.push_back(std::move(handler));
+  }
 
   /// A wait shorter than this, ended by a timer, leaves the event sources
-  /// unwatched; what they bring is handled in that timer's turn. One
-  /// animation frame unless set.
+  /// unwatched; what they bring is handled in that timer's turn. The
+  /// animation clock's period unless set.
   void SetInputBatchWindow(std::chrono::nanoseconds window) { inputBatchWindow_ = window; }
 
   /// Replaces the wait between turns (tests run the loop on fake time).
@@ -133,7 +135,7 @@ class TApplication {
   const IClock& clock_;
   TimerQueue timers_;
   TAnimationClock animations_{timers_};
-  std::chrono::nanoseconds inputBatchWindow_ = animations_.Period();
+  std::optional<std::chrono::nanoseconds> inputBatchWindow_;
   std::vector<std::function<void()>> formRequests_;
   std::vector<std::unique_ptr<TCustomForm>> forms_;
   TCustomForm* mainForm_ = nullptr;

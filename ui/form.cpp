@@ -27,6 +27,10 @@ class TForm::WindowEvents final : public IWindowEvents {
   }
   void WindowCloseRequest() override { form_.CloseRequest(); }
   void WindowSystemLost() override { form_.ConnectionLost(); }
+  void WindowSeenChanged(bool seen) override { form_.SeenChanged(seen); }
+  void WindowRefreshChanged(std::optional<std::chrono::nanoseconds> period) override {
+    form_.Application().Animations().SetDisplayRefresh(period);
+  }
 
  private:
   TForm& form_;
@@ -149,6 +153,12 @@ void TForm::Released(TMouseButton button, TShiftState shift, TPointF client) {
     window_->ReleasePointer();
   }
   MouseUp(button, shift, client);
+}
+
+void TForm::SeenChanged(bool seen) {
+  SetSeen(seen);
+  // The tick goes on meanwhile; the first frame after carries the whole pause.
+  Application().Animations().SetPaused(!seen);
 }
 
 void TForm::ConnectionLost() {

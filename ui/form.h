@@ -30,6 +30,10 @@ class TForm : public TCustomForm {
   /// The window on screen once shown, else nullptr.
   IBackendWindow* Window() const { return window_.get(); }
 
+  /// The window system says whether anybody can see the window: while
+  /// nobody can, no frame is made and nothing is drawn.
+  void SeenChanged(bool seen);
+
   TPointF ClientToScreen(TPointF point) const override;
   std::optional<TPointF> PointerPosition() const override;
 

@@ -21,8 +21,8 @@ void TCustomForm::SetClientSize(int width, int height) {
 }
 
 void TCustomForm::InvalidateRect(const TRectF& area) {
-  // A hidden form keeps nothing: showing it redraws the whole client anyway.
-  if (!visible_) return;
+  // A hidden or unseen form keeps nothing: showing it redraws the whole client anyway.
+  if (!visible_ || !seen_) return;
   const TRect r = Intersection(EnclosingRect(area), {0, 0, clientWidth_, clientHeight_});
   if (r.IsEmpty()) return;
   dirty_.push_back(r);
@@ -31,6 +31,16 @@ void TCustomForm::InvalidateRect(const TRectF& area) {
 void TCustomForm::Show() {
   if (visible_) return;
   visible_ = true;
+  InvalidateRect({0, 0, static_cast<float>(clientWidth_), static_cast<float>(clientHeight_)});
+}
+
+void TCustomForm::SetSeen(bool seen) {
+  if (seen == seen_) return;
+  seen_ = seen;
+  if (!seen_) {
+    dirty_.clear();
+    return;
+  }
   InvalidateRect({0, 0, static_cast<float>(clientWidth_), static_cast<float>(clientHeight_)});
 }
 

@@ -50,6 +50,11 @@ class TCustomForm : public TFmxObject {
   /// Redraws and presents whatever was marked since the last turn, once;
   /// while the window cannot take a frame, the marks wait for a later turn.
   void PaintIfNeeded();
+  /// Whether anybody can see the form's window. While nobody can, nothing
+  /// is drawn and no marks are kept; when it can be seen again, the whole
+  /// client is drawn once.
+  void SetSeen(bool seen);
+  bool Seen() const { return seen_; }
 
   /// Makes the form visible; the first show creates its window.
   virtual void Show();
@@ -90,6 +95,7 @@ class TCustomForm : public TFmxObject {
   int clientWidth_ = 0;
   int clientHeight_ = 0;
   bool visible_ = false;
+  bool seen_ = true;
   std::vector<TRect> dirty_;
 };
 

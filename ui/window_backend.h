@@ -4,6 +4,7 @@
 /// is placed on, and the context menu. Each window system implements it once
 /// (ui/x11, ui/win32); nothing else of ours sees the window system.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,6 +31,15 @@ class IWindowEvents {
   virtual void WindowCloseRequest() = 0;
   /// The window system went away; the window is gone with it.
   virtual void WindowSystemLost() = 0;
+  /// Whether anybody can see the window now: not while a screen saver runs,
+  /// the display is off, the session is locked, or the window is minimised,
+  /// withdrawn or fully covered. A frame made meanwhile would be waste.
+  virtual void WindowSeenChanged(bool seen) { (void)seen; }
+  /// The refresh period of the slowest display under the window, or none
+  /// when no display says: no frame comes faster than a display shows them.
+  virtual void WindowRefreshChanged(std::optional<std::chrono::nanoseconds> period) {
+    (void)period;
+  }
 };
 
 struct TWindowOptions {
@@ -91,7 +101,7 @@ class IWindowBackend {
   /// Creates a window, not yet shown. Throws std::runtime_error when the
   /// window system refuses it.
   virtual std::unique_ptr<IBackendWindow> MakeWindow(const TWindowOptions& options,
-                                                       IWindowEvents& events) = 0;
+                                                     IWindowEvents& events) = 0;
   /// Opens `menu` with its corner at a screen point (kept inside the work
   /// area under it) and runs the application's loop until a choice, a
   /// dismissal or the quit request ends it. Timers keep firing meanwhile.

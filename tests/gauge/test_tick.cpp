@@ -179,6 +179,29 @@ TEST_F(TickTest, TextShowsRateAndLoadOnThreeLines) {
   EXPECT_EQ(form.Label1->Text(), "CPU\r\n123456,00 MHz\r\n0%");
 }
 
+TEST_F(TickTest, UnseenTheTickGoesOnWithoutFramesAndTheFirstFrameAfterCarriesThePause) {
+  load = 10;
+  Tick();
+  Frame(50ms);
+  form.SeenChanged(false);
+  const float held = form.Circle3->Height();
+  load = 80;
+  Tick();
+  Frame(3s);
+  EXPECT_EQ(form.Label1->Text(), "CPU\r\n2394.46 MHz\r\n80%");
+  EXPECT_EQ(HeightPulse->StopValue, 210);
+  EXPECT_EQ(form.Circle3->Height(), held);
+  EXPECT_EQ(Disc(), kCyan);  // the fade waits for a frame too
+  // Nothing but the tick, which these tests make by hand, would wake the loop.
+  EXPECT_FALSE(app.Timers().TimeUntilNext().has_value());
+
+  form.SeenChanged(true);
+  Frame(10ms);
+  const float h = form.Circle3->Height();
+  EXPECT_TRUE(h == 130 || h == 210) << h;
+  EXPECT_EQ(Disc(), kRed);
+}
+
 /// The whole program's loop on fake time: waiting jumps to the next timer.
 TEST(GaugeLoop, GlowStaysStillUntilTheFirstTickThenPulses) {
   testing_support::FakeClock clock;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "test_animation_support.h"
 #include "ui/animation.h"
 #include "ui/animation_clock.h"
@@ -18,6 +20,20 @@ TEST(AnimationClockPeriod, IsWholeTensOfMillisecondsFromAHeldFrameRate) {
        {Case{60, 10ms}, Case{100, 10ms}, Case{1000, 10ms}, Case{51, 10ms}, Case{50, 20ms},
         Case{30, 30ms}, Case{5, 200ms}, Case{4, 200ms}, Case{0, 200ms}, Case{-7, 200ms}}) {
     EXPECT_EQ(ui::TAnimationClock::FramePeriod(c.frameRate), c.period) << c.frameRate;
+  }
+}
+
+TEST(AnimationClockPeriod, FollowsAKnownRefreshOnlyWhereItIsSlowerThanTheFrameRate) {
+  struct Case {
+    const char* display;
+    std::optional<std::chrono::nanoseconds> refresh;
+    std::chrono::nanoseconds period;
+  };
+  for (const Case c :
+       {Case{"unknown", std::nullopt, 10ms}, Case{"0 Hz", 0ns, 10ms},
+        Case{"60 Hz", 16'666'667ns, 16'666'667ns}, Case{"100 Hz", 10ms, 10ms},
+        Case{"144 Hz", 6'944'444ns, 10ms}, Case{"30 Hz", 33'333'333ns, 33'333'333ns}}) {
+    EXPECT_EQ(ui::TAnimationClock::FramePeriod(60, c.refresh), c.period) << c.display;
   }
 }
 
@@ -46,6 +62,44 @@ TEST_F(AnimationClockTest, TicksOnlyWhileSomethingRuns) {
   EXPECT_FALSE(grow.Running());
   EXPECT_FALSE(Clock().Ticking());
   EXPECT_FALSE(app.Timers().TimeUntilNext().has_value());
+}
+
+TEST_F(AnimationClockTest, FramesComeOncePerRefreshOfASlowDisplayAndCarryTheTimeThatPassed) {
+  Clock().SetDisplayRefresh(16'666'667ns);
+  auto& grow = Grow(100, 1);
+  grow.Start();
+  EXPECT_EQ(app.Timers().TimeUntilNext(), 16'666'667ns);
+  Frame(0.010);  // not yet a refresh: no frame
+  EXPECT_FLOAT_EQ(circle->Width(), 0);
+  Frame(0.0066667);
+  EXPECT_NEAR(circle->Width(), 1.6666667, 1e-3);
+  // Back on a display that says nothing: every 10 ms again.
+  Clock().SetDisplayRefresh(std::nullopt);
+  Frame(0.010);
+  EXPECT_NEAR(circle->Width(), 2.6666667, 1e-3);
+}
+
+TEST_F(AnimationClockTest, APauseMakesNoFramesAndTheFirstFrameAfterCarriesIt) {
+  auto& grow = Grow(100, 1);
+  grow.Start();
+  Frame(0.1);
+  Clock().SetPaused(true);
+  EXPECT_FALSE(Clock().Ticking());
+  EXPECT_FALSE(app.Timers().TimeUntilNext().has_value());
+  clock.Advance(300ms);
+  // Started while paused: kept, but it waits with the rest.
+  auto& other = Grow(50, 1);
+  other.PropertyName = "Height";
+  other.Start();
+  EXPECT_FALSE(Clock().Ticking());
+  Frame(0.2);
+  EXPECT_FLOAT_EQ(circle->Width(), 10);
+  Clock().SetPaused(false);
+  Frame(0.01);
+  // One long frame of 0.51 s since the last, for each animation alike, as
+  // after a tick that held the thread.
+  EXPECT_NEAR(circle->Width(), 61, 1e-3);
+  EXPECT_NEAR(circle->Height(), 25.5, 1e-3);
 }
 
 TEST_F(AnimationClockTest, FirstFrameAfterAPauseDoesNotCarryThePause) {
@@ -122,6 +176,23 @@ TEST(AnimationClockLifetime, AnimationOutlivingTheLoopIsLeftAloneSafely) {
   }
   pulse.Stop();  // must not reach the gone clock
   EXPECT_FALSE(pulse.Running());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnimationTest, AnUnseenFormKeepsNoMarksAndIsDrawnWholeWhenSeenAgain) {
+  form.Show();
+  form.InvalidateRect({0, 0, 10, 10});
+  form.SetSeen(false);
+  EXPECT_TRUE(form.DirtyAreas().empty());
+  for (int i = 0; i < 100; ++i) form.InvalidateRect({0, 0, 10, 10});
+  EXPECT_TRUE(form.DirtyAreas().empty());
+  form.SetSeen(true);
+  ASSERT_EQ(form.DirtyAreas().size(), 1u);
+  EXPECT_EQ(form.DirtyAreas()[0].Width, 420);
+  EXPECT_EQ(form.DirtyAreas()[0].Height, 420);
 }
 
 }  // namespace

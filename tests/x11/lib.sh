@@ -38,6 +38,23 @@ trap cleanup EXIT
 
 [[ -x $HELPER ]] || fail "the test helper is not built: $HELPER"
 
+# forget PID: the exit trap will not signal it, for the system may give its
+# number to another process once it has ended.
+forget() {
+  local i
+  for i in "${!PIDS[@]}"; do [[ ${PIDS[i]} != "$1" ]] || unset 'PIDS[i]'; done
+  PIDS=("${PIDS[@]}")
+}
+
+# stop_started PID: ends a process started here, harder if it will not go.
+stop_started() {
+  local pid=$1
+  kill "$pid" 2>/dev/null || true
+  wait_until 10 bash -c "! kill -0 $pid" || kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  forget "$pid"
+}
+
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # wait_until SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds;
@@ -63,6 +80,71 @@ start_x() {
   wait_until 20 grep -q '[0-9]' "$WORK/display" || fail "Xvfb did not start"
   export DISPLAY=":$(tr -dc 0-9 <"$WORK/display")"
   wait_until 20 xdpyinfo || fail "Xvfb did not answer on $DISPLAY"
+}
+
+# A frame of 1784 x 798 pixels (1366 x 768 shown): the dot clock that
+# refreshes it HZ times a second, in MHz.
+dot_clock_mhz() { awk -v hz="$1" 'BEGIN {printf "%.4f", hz * 1784 * 798 / 1e6}'; }
+modeline() { echo "$(dot_clock_mhz "$1") 1366 1440 1576 1784 768 771 781 798 -hsync +vsync"; }
+
+# start_xorg_dummy HZ: Xorg with the dummy video driver, whose one monitor
+# refreshes HZ times a second as RandR tells it, like a real display; it also
+# offers 60 and 100 Hz modes to switch to (see set_refresh). Needs root.
+start_xorg_dummy() {
+  local hz=$1
+  mkdir -p "$WORK/xorg.d"
+  cat >"$WORK/xorg.conf" <<CONF
+Section "Monitor"
+  Identifier "Monitor0"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+  Modeline "m$hz" $(modeline "$hz")
+  Modeline "m60" $(modeline 60)
+  Modeline "m100" $(modeline 100)
+EndSection
+Section "Device"
+  Identifier "Card0"
+  Driver "dummy"
+  VideoRam 64000
+EndSection
+Section "Screen"
+  Identifier "Screen0"
+  Device "Card0"
+  Monitor "Monitor0"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Modes "m$hz" "m60" "m100"
+  EndSubSection
+EndSection
+CONF
+  Xorg -displayfd 3 -config "$WORK/xorg.conf" -configdir "$WORK/xorg.d" -noreset -nolisten tcp \
+    -logfile "$WORK/xorg.log" 3>"$WORK/display" >"$WORK/xorg.out" 2>&1 &
+  PIDS+=($!)
+  XVFB_PID=$!
+  wait_until 20 grep -q '[0-9]' "$WORK/display" || fail "Xorg did not start: $(tail -5 "$WORK/xorg.out")"
+  export DISPLAY=":$(tr -dc 0-9 <"$WORK/display")"
+  wait_until 20 xdpyinfo || fail "Xorg did not answer on $DISPLAY"
+  set_refresh "$hz"
+}
+
+# set_refresh HZ: switches the first output to the HZ mode, made here for an
+# Xvfb (whose own mode tells no refresh) or offered by start_xorg_dummy.
+set_refresh() {
+  local output
+  output=$(xrandr | awk '/ connected/ {print $1; exit}')
+  if ! xrandr | grep -q "^ *m$1 "; then
+    # shellcheck disable=SC2046
+    xrandr --newmode "m$1" $(modeline "$1") 2>/dev/null || true
+    xrandr --addmode "$output" "m$1" || fail "cannot add a $1 Hz mode to $output"
+  fi
+  xrandr --output "$output" --mode "m$1" || fail "cannot switch $output to $1 Hz"
+  xrandr | grep -q "m$1 .*\*" || fail "$output did not take the $1 Hz mode"
+}
+
+# frame_count WINDOW SECONDS: frames drawn into WINDOW, as "FRAMES MEDIAN_GAP_MS".
+frame_count() {
+  "$HELPER" count-frames "$1" "$2" | sed -n 's/^frames=\([0-9]*\) median_gap_ms=\([0-9.]*\)$/\1 \2/p'
 }
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }

@@ -3,7 +3,11 @@
 # reference, gauge, reference...) so that a drifting machine moves both sides
 # alike. A ratio is of the sums over all rounds; each round's own ratio follows
 # in brackets to show the spread.
-#   bash tests/x11/measure_budgets.sh build/cpu-gauge [seconds per stretch] [rounds]
+#   bash tests/x11/measure_budgets.sh build/cpu-gauge [seconds per stretch] [rounds] [LANDED]
+# LANDED, when given, is another build of the gauge (the last landing) that is
+# measured beside this one. The first session runs on a display that refreshes
+# at 60 Hz (Xorg's dummy driver as root, else Xvfb with a 60 Hz mode), the
+# second on plain Xvfb, whose refresh nobody knows.
 # The plain programs it compares against are built beside the gauge, in bench/.
 # Shares are % of one core from the scheduler's count, unless said otherwise.
 source "$(dirname "$0")/lib.sh"
@@ -11,8 +15,10 @@ source "$(dirname "$0")/measure_lib.sh"
 
 STRETCH=${2:-20}
 ROUNDS=${3:-2}
+LANDED=${4:+$(readlink -f "$4")}
 [[ $STRETCH =~ ^[1-9][0-9]*$ && $ROUNDS =~ ^[1-9][0-9]*$ ]] ||
-  fail "usage: measure_budgets.sh GAUGE [seconds per stretch] [rounds], both whole and above 0"
+  fail "usage: measure_budgets.sh GAUGE [seconds per stretch] [rounds] [LANDED], both whole and above 0"
+[[ -z $LANDED || -x $LANDED ]] || fail "not a program: $4"
 REFERENCE=$(dirname "$GAUGE")/bench/reference_glow
 FLOOR=$(dirname "$GAUGE")/bench/wakeup_floor
 [[ -x $REFERENCE && -x $FLOOR ]] || fail "the plain programs are not built: $REFERENCE $FLOOR"
@@ -119,23 +125,6 @@ shape_rates() {
     "input $(mean "${FIG[$1/gauge/input]}")"
 }
 
-# forget PID: the exit trap will not signal it, for the system may give its
-# number to another process once it has ended.
-forget() {
-  local i
-  for i in "${!PIDS[@]}"; do [[ ${PIDS[i]} != "$1" ]] || unset 'PIDS[i]'; done
-  PIDS=("${PIDS[@]}")
-}
-
-# stop_started PID: ends a process started here, harder if it will not go.
-stop_started() {
-  local pid=$1
-  kill "$pid" 2>/dev/null || true
-  wait_until 10 bash -c "! kill -0 $pid" || kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  forget "$pid"
-}
-
 window_viewable() {
   local window
   window=$(xdotool search --name "$1" 2>/dev/null | head -1)
@@ -157,24 +146,45 @@ start_plain() {
   kill -0 "$PLAIN_PID" 2>/dev/null || fail "the $name ended early: $(cat "$WORK/$name.err")"
 }
 
-# measure_gauge KEY NAME=PID...: a stretch with the gauge running, counting
-# its window's shape changes all along.
+progress() { note "$(date +%T) $*"; }
+
+# The gauge's glow changes in a frame only while it pulses, so its frames a
+# second tell a round at rest in the busy state (it reads 1 % or more and
+# pulses) from one in the quiet state (it reads 0 %: only the text changes,
+# once a tick).
+BUSY_FRAMES=5
+
+# measure_gauge KEY PROGRAM NAME=PID...: a stretch with PROGRAM as the gauge,
+# counting its window's shape changes and frames all along. With SAVER set,
+# the screen saver runs through the stretch.
 measure_gauge() {
-  local key=$1 counter
-  shift
-  start_gauge
+  local key=$1 program=$2 shapes frames
+  shift 2
+  GAUGE=$program start_gauge
   sleep "$GAUGE_SETTLE"
+  if [[ -n ${SAVER:-} ]]; then
+    xset s activate
+    sleep 0.3
+  fi
   "$HELPER" count-shape-notify "$GAUGE_WINDOW" "$STRETCH" >"$WORK/shapes" 2>&1 &
-  counter=$!
-  PIDS+=("$counter")
+  shapes=$!
+  "$HELPER" count-frames "$GAUGE_WINDOW" "$STRETCH" >"$WORK/frames" 2>&1 &
+  frames=$!
+  PIDS+=("$shapes" "$frames")
   stretch "$key" gauge="$GAUGE_PID" "$@"
-  wait_until 10 bash -c "! kill -0 $counter" || true
-  stop_started "$counter"
-  local bounding input
+  wait_until 10 bash -c "! kill -0 $shapes && ! kill -0 $frames" || true
+  stop_started "$shapes"
+  stop_started "$frames"
+  [[ -z ${SAVER:-} ]] || xset s reset
+  local bounding input count gap
   read -r bounding input < <(sed -n 's/^bounding=\([0-9]*\) input=\([0-9]*\)$/\1 \2/p' "$WORK/shapes")
   [[ -n ${input:-} ]] || fail "the shape counter said: $(cat "$WORK/shapes")"
+  read -r count gap < <(sed -n 's/^frames=\([0-9]*\) median_gap_ms=\([0-9.]*\)$/\1 \2/p' "$WORK/frames")
+  [[ -n ${gap:-} ]] || fail "the frame counter said: $(cat "$WORK/frames")"
   FIG[$key/bounding]+=" $(awk -v n="$bounding" -v s="$STRETCH" 'BEGIN {printf "%.2f", n / s}')"
   FIG[$key/input]+=" $(awk -v n="$input" -v s="$STRETCH" 'BEGIN {printf "%.2f", n / s}')"
+  FIG[$key/frames]+=" $(awk -v n="$count" -v s="$STRETCH" 'BEGIN {printf "%.2f", n / s}')"
+  FIG[$key/gap]+=" $gap"
   stop_started "$GAUGE_PID"
 }
 
@@ -187,65 +197,171 @@ measure_plain() {
   stop_started "$pid"
 }
 
-progress() { note "$(date +%T) $*"; }
+# both KEY: the gauge, then the landing when there is one, each with the desktop.
+both() {
+  measure_gauge "$1/gauge" "$GAUGE" "${DESKTOP[@]}"
+  [[ -z $LANDED ]] || measure_gauge "$1/landed" "$LANDED" "${DESKTOP[@]}"
+}
 
-start_x 1366x768
-start_openbox
-WM_PID=${PIDS[-1]}
-start_picom
-DESKTOP=(X="$XVFB_PID" compositor="$PICOM_PID" wm="$WM_PID")
+start_load() {
+  nice -n 19 stress-ng --cpu "$(nproc)" --cpu-load "$1" --quiet >/dev/null 2>&1 &
+  STRESS_PID=$!
+  PIDS+=("$STRESS_PID")
+}
 
+start_desktop() {
+  start_openbox
+  WM_PID=${PIDS[-1]}
+  start_picom
+  DESKTOP=(X="$XVFB_PID" compositor="$PICOM_PID" wm="$WM_PID")
+}
+
+# ---- the first session: a display at 60 Hz
+if [[ $(id -u) -eq 0 ]]; then
+  start_xorg_dummy 60
+  DISPLAY60="Xorg (dummy driver) at 60 Hz"
+else
+  start_x 1366x768
+  set_refresh 60
+  DISPLAY60="Xvfb with a 60 Hz mode"
+fi
+start_desktop
+FLOOR_60=16667
 for round in $(seq "$ROUNDS"); do
-  progress "round $round of $ROUNDS: at rest under picom"
+  progress "round $round of $ROUNDS: at rest, 60 Hz"
   stretch rest/none "${DESKTOP[@]}"
-  measure_gauge rest/gauge "${DESKTOP[@]}"
+  both rest
   measure_plain rest/reference reference "$REFERENCE"
-  measure_plain rest/floor floor "$FLOOR"
+  measure_plain rest/floor floor "$FLOOR" "$FLOOR_60"
+  progress "round $round of $ROUNDS: the screen saver on, 60 Hz"
+  SAVER=1 both saver
+  measure_plain saver/floor floor "$FLOOR" 0
 done
 
-nice -n 19 stress-ng --cpu "$(nproc)" --cpu-load 100 --quiet >/dev/null 2>&1 &
-STRESS_PID=$!
-PIDS+=("$STRESS_PID")
+start_load 2
 for round in $(seq "$ROUNDS"); do
-  progress "round $round of $ROUNDS: the load at 100 % under picom"
-  measure_gauge full/gauge "${DESKTOP[@]}"
-  measure_plain full/reference reference "$REFERENCE" --full
+  progress "round $round of $ROUNDS: a small fixed load, 60 Hz"
+  both small
 done
 stop_started "$STRESS_PID"
 
+start_load 100
+for round in $(seq "$ROUNDS"); do
+  progress "round $round of $ROUNDS: the load at 100 %, 60 Hz"
+  both full
+  measure_plain full/reference reference "$REFERENCE" --full
+done
+stop_started "$STRESS_PID"
+stop_started "$PICOM_PID"
+stop_started "$WM_PID"
+stop_started "$XVFB_PID"
+
+# ---- the second session: Xvfb, whose refresh is not known, and frames every 10 ms
+start_x 1366x768
+start_desktop
+start_load 100
+for round in $(seq "$ROUNDS"); do
+  progress "round $round of $ROUNDS: the load at 100 %, Xvfb"
+  both xfull
+  measure_plain xfull/reference reference "$REFERENCE" --full
+done
+stop_started "$STRESS_PID"
 stop_picom
-forget "$PICOM_PID"
 DESKTOP=(X="$XVFB_PID" wm="$WM_PID")
 for round in $(seq "$ROUNDS"); do
-  progress "round $round of $ROUNDS: at rest, openbox alone"
+  progress "round $round of $ROUNDS: at rest, openbox alone, Xvfb"
   stretch bare/none "${DESKTOP[@]}"
-  measure_gauge bare/gauge "${DESKTOP[@]}"
+  measure_gauge bare/gauge "$GAUGE" "${DESKTOP[@]}"
 done
 
+# ---- the report
 desktop() { plus "${FIG[$1/X]}" "${FIG[$1/compositor]}"; }
+everyone() { plus "$(desktop "$1")" "${FIG[$1/gauge]}"; }
 # beside KEY NAME: a process's share with the gauge / the reference / nothing.
 beside() { echo "$(mean "${FIG[rest/gauge/$1]}") / $(mean "${FIG[rest/reference/$1]}") / $(mean "${FIG[rest/none/$1]}")"; }
+frames() {
+  echo "frames a second $(mean "${FIG[$1/frames]}"), median gap $(mean "${FIG[$1/gap]}") ms" \
+    "[rounds: ${FIG[$1/frames]# } / ${FIG[$1/gap]# }]"
+}
+# pick LIST INDEXES: the entries of a list at the given (1-based) places.
+pick() { awk -v l="$1" -v w="$2" 'BEGIN {split(l, v, " "); n = split(w, i, " "); for (k = 1; k <= n; k++) printf " %s", v[i[k]]}'; }
+# rounds_in STATE KEY: the rounds whose frames a second put them in the busy or quiet state.
+rounds_in() {
+  awk -v l="${FIG[$2/frames]}" -v s="$1" -v t="$BUSY_FRAMES" 'BEGIN {n = split(l, v, " ")
+    for (i = 1; i <= n; i++) if ((v[i] > t) == (s == "busy")) printf " %d", i}'
+}
+# rest_state KEY: one line a state, for the rounds of KEY in it.
+rest_state() {
+  local state picked
+  for state in quiet busy; do
+    picked=$(rounds_in "$state" "$1")
+    if [[ -z $picked ]]; then
+      echo "  $1, $state: no round"
+      continue
+    fi
+    echo "  $1, $state: $(wc -w <<<"$picked") of $ROUNDS rounds;" \
+      "gauge $(mean "$(pick "${FIG[$1/gauge]}" "$picked")")," \
+      "X server $(mean "$(pick "${FIG[$1/X]}" "$picked")"), picom $(mean "$(pick "${FIG[$1/compositor]}" "$picked")")," \
+      "all three $(mean "$(pick "$(everyone "$1")" "$picked")");" \
+      "machine $(mean "$(pick "${FIG[rest/none/busy]}" "$picked")") % busy without a gauge," \
+      "$(mean "$(pick "${FIG[$1/busy]}" "$picked")") % with it; frames a second $(mean "$(pick "${FIG[$1/frames]}" "$picked")")"
+  done
+}
 
-echo "Budgets: $ROUNDS rounds of $STRETCH s stretches, alternating, in one X session (Xvfb, openbox)"
-echo "openbox with picom, at rest:"
+echo "Budgets: $ROUNDS rounds of $STRETCH s stretches, alternating${LANDED:+, beside the landing $LANDED}"
+echo "$DISPLAY60, openbox with picom, at rest:"
 warn_unless_quiet rest
 self_load rest 1.5 0.5
+rest_state rest/gauge
+[[ -z $LANDED ]] || rest_state rest/landed
 compare "X server + compositor" "$(desktop rest/gauge)" "$(desktop rest/reference)" \
   "with the gauge" "with the reference 130<->132" 1.0 0.5
-compare "own CPU" "${FIG[rest/gauge/gauge]}" "${FIG[rest/floor/floor]}" gauge "wakeup floor" 4 2
+compare "own CPU" "${FIG[rest/gauge/gauge]}" "${FIG[rest/floor/floor]}" gauge "wakeup floor at 60 Hz" 4 2
 echo "  with the gauge / the reference / nothing: X server $(beside X), picom $(beside compositor)," \
   "openbox $(beside wm); the reference's own $(mean "${FIG[rest/reference/reference]}")"
 echo "  wakeups a second: gauge $(mean "${FIG[rest/gauge/gauge.wakeups]}")," \
   "floor $(mean "${FIG[rest/floor/floor.wakeups]}"), reference $(mean "${FIG[rest/reference/reference.wakeups]}")"
 shape_rates rest
-echo "openbox with picom, the load held at 100 % by stress-ng at nice 19," \
-  "machine busy $(mean "${FIG[full/gauge/busy]}") %:"
+echo "$DISPLAY60, the screen saver on, at rest:"
+echo "  gauge: $(frames saver/gauge)"
+compare "own CPU" "${FIG[saver/gauge/gauge]}" "${FIG[saver/floor/floor]}" gauge "a loop that wakes only on the tick's schedule" 1.5
+if [[ -n $LANDED ]]; then
+  echo "  the landing: $(frames saver/landed)"
+  compare "own CPU" "${FIG[saver/gauge/gauge]}" "${FIG[saver/landed/gauge]}" gauge landing 1.0
+fi
+echo "$DISPLAY60, stress-ng holding $(nproc) CPUs at 2 %, machine busy $(mean "${FIG[small/gauge/busy]}") %:"
+echo "  gauge: $(frames small/gauge)"
+if [[ -n $LANDED ]]; then
+  echo "  the landing: $(frames small/landed)"
+  compare "gauge + X server + compositor" "$(everyone small/gauge)" "$(everyone small/landed)" \
+    gauge landing 0.7
+  compare "own CPU" "${FIG[small/gauge/gauge]}" "${FIG[small/landed/gauge]}" gauge landing 1.0
+fi
+echo "$DISPLAY60, the load held at 100 % by stress-ng at nice 19, machine busy $(mean "${FIG[full/gauge/busy]}") %:"
+echo "  gauge: $(frames full/gauge)"
 compare "own CPU" "${FIG[full/gauge/gauge]}" "${FIG[full/reference/reference]}" \
-  gauge "reference 130<->230" 0.15
+  gauge "reference 130<->230 at 100 frames a second" 0.12 0.08
 compare "X server + compositor" "$(desktop full/gauge)" "$(desktop full/reference)" \
-  "with the gauge" "with the reference 130<->230" 0.6
+  "with the gauge" "with the reference" 0.5 0.3
+if [[ -n $LANDED ]]; then
+  echo "  the landing: $(frames full/landed)"
+  compare "own CPU, the landing" "${FIG[full/landed/gauge]}" "${FIG[full/reference/reference]}" \
+    landing reference 0.12 0.08
+  compare "X server + compositor, the landing" "$(desktop full/landed)" "$(desktop full/reference)" \
+    "with the landing" "with the reference" 0.5 0.3
+fi
 shape_rates full
-echo "openbox alone, no compositor, at rest:"
+echo "Xvfb (refresh not known), the load at 100 %, machine busy $(mean "${FIG[xfull/gauge/busy]}") %:"
+echo "  gauge: $(frames xfull/gauge)"
+compare "own CPU" "${FIG[xfull/gauge/gauge]}" "${FIG[xfull/reference/reference]}" \
+  gauge "reference 130<->230" 0.25 0.15
+compare "X server + compositor" "$(desktop xfull/gauge)" "$(desktop xfull/reference)" \
+  "with the gauge" "with the reference" 0.6
+if [[ -n $LANDED ]]; then
+  compare "own CPU, the landing" "${FIG[xfull/landed/gauge]}" "${FIG[xfull/reference/reference]}" \
+    landing reference 0.25 0.15
+fi
+echo "Xvfb, openbox alone, no compositor, at rest:"
 warn_unless_quiet bare
 echo "  with the gauge: gauge $(mean "${FIG[bare/gauge/gauge]}"), X server $(mean "${FIG[bare/gauge/X]}")," \
   "openbox $(mean "${FIG[bare/gauge/wm]}"); with nothing: X server $(mean "${FIG[bare/none/X]}")," \

@@ -6,6 +6,9 @@
 //   startup PROGRAM     runs PROGRAM, prints milliseconds from exec to its window being viewable
 //   count-shape-notify WINDOW SECONDS
 //                       counts WINDOW's shape changes for SECONDS, prints "bounding=N input=M"
+//   count-frames WINDOW SECONDS
+//                       counts the frames drawn into WINDOW for SECONDS, as a compositor
+//                       sees them (DAMAGE), prints "frames=N median_gap_ms=G"
 //   maps-window MS      exit 0 when a window asked to map is mapped within MS milliseconds
 //   input-holds WINDOW X Y
 //                       exit 0 when WINDOW's input shape holds its point X,Y, 1 when not
@@ -15,9 +18,11 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/damage.h>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +30,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -313,6 +319,69 @@ int InputHolds(const char* windowText, int x, int y) {
 
 }  // namespace
 
+// A frame reaches the server as a few puts sent together, whose notices
+// carry the same server time or nearly; notices this close are one frame.
+constexpr xcb_timestamp_t kSameFrameMs = 3;
+
+int CountFrames(const char* windowText, const char* secondsText) {
+  char* end = nullptr;
+  const double seconds = std::strtod(secondsText, &end);
+  if (end == secondsText || *end != '\0' || !std::isfinite(seconds) || seconds <= 0) {
+    std::fprintf(stderr, "x11_test_helper: not a number of seconds: %s\n", secondsText);
+    return 2;
+  }
+  xcb_screen_t* screen = nullptr;
+  xcb_connection_t* c = Connect(&screen);
+  const xcb_query_extension_reply_t* damage = xcb_get_extension_data(c, &xcb_damage_id);
+  if (damage == nullptr || !damage->present) {
+    std::fprintf(stderr, "x11_test_helper: the X server has no DAMAGE extension\n");
+    xcb_disconnect(c);
+    return 2;
+  }
+  std::free(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
+  const auto window = static_cast<xcb_window_t>(std::strtoul(windowText, nullptr, 0));
+  const xcb_damage_damage_t id = xcb_generate_id(c);
+  if (xcb_generic_error_t* error = xcb_request_check(
+          c, xcb_damage_create_checked(c, id, window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY))) {
+    std::fprintf(stderr, "x11_test_helper: cannot watch window %s (error %d)\n", windowText,
+                 error->error_code);
+    std::free(error);
+    xcb_disconnect(c);
+    return 2;
+  }
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(seconds));
+  std::vector<xcb_timestamp_t> frames;
+  xcb_timestamp_t last = 0;
+  const bool counted = HandleEventsUntil(c, deadline, [&](const xcb_generic_event_t& event) {
+    if ((event.response_type & 0x7F) != damage->first_event + XCB_DAMAGE_NOTIFY) return false;
+    const auto& notify = reinterpret_cast<const xcb_damage_notify_event_t&>(event);
+    if (notify.drawable != window) return false;
+    // Taking the damage away asks for a notice at the next change.
+    xcb_damage_subtract(c, id, XCB_NONE, XCB_NONE);
+    xcb_flush(c);
+    if (frames.empty() || notify.timestamp - last > kSameFrameMs)
+      frames.push_back(notify.timestamp);
+    last = notify.timestamp;
+    return false;
+  });
+  if (!counted) {
+    std::fprintf(stderr, "x11_test_helper: the display went away while counting\n");
+    return 2;
+  }
+  std::vector<xcb_timestamp_t> gaps;
+  for (std::size_t i = 1; i < frames.size(); ++i) gaps.push_back(frames[i] - frames[i - 1]);
+  std::sort(gaps.begin(), gaps.end());
+  const double median = gaps.empty() ? 0.0
+                        : gaps.size() % 2
+                            ? gaps[gaps.size() / 2]
+                            : (gaps[gaps.size() / 2 - 1] + gaps[gaps.size() / 2]) / 2.0;
+  std::printf("frames=%zu median_gap_ms=%.1f\n", frames.size(), median);
+  xcb_disconnect(c);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "cm-owned") return CompositorOwned();
@@ -321,12 +390,14 @@ int main(int argc, char** argv) {
   if (command == "catcher") return Catcher();
   if (command == "startup" && argc >= 3) return Startup(argv + 2);
   if (command == "count-shape-notify" && argc == 4) return CountShapeNotify(argv[2], argv[3]);
+  if (command == "count-frames" && argc == 4) return CountFrames(argv[2], argv[3]);
   if (command == "maps-window" && argc == 3) return MapsWindow(std::atoi(argv[2]));
   if (command == "input-holds" && argc == 5) {
     return InputHolds(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
   }
-  std::fprintf(stderr,
-               "usage: x11_test_helper cm-owned|close W|dock H|catcher|startup PROGRAM|"
-               "count-shape-notify W SECONDS|maps-window MS|input-holds W X Y\n");
+  std::fprintf(
+      stderr,
+      "usage: x11_test_helper cm-owned|close W|dock H|catcher|startup PROGRAM|"
+      "count-shape-notify W SECONDS|count-frames W SECONDS|maps-window MS|input-holds W X Y\n");
   return 2;
 }

@@ -49,8 +49,7 @@ class X11BackendWindow final : public IBackendWindow, private IWindowClient {
     return x;
   }
 
-  void WindowPress(TMouseButton button, TShiftState shift, TPointF client,
-                   TScreenPoint) override {
+  void WindowPress(TMouseButton button, TShiftState shift, TPointF client, TScreenPoint) override {
     events_.WindowPress(button, shift, client);
   }
   void WindowRelease(TMouseButton button, TShiftState shift, TPointF client,
@@ -62,6 +61,10 @@ class X11BackendWindow final : public IBackendWindow, private IWindowClient {
   }
   void WindowCloseRequest() override { events_.WindowCloseRequest(); }
   void WindowConnectionLost() override { events_.WindowSystemLost(); }
+  void WindowSeenChanged(bool seen) override { events_.WindowSeenChanged(seen); }
+  void WindowRefreshChanged(std::optional<std::chrono::nanoseconds> period) override {
+    events_.WindowRefreshChanged(period);
+  }
 
   IWindowEvents& events_;
   XWindow window_;
@@ -75,7 +78,7 @@ class X11Backend final : public IWindowBackend {
   TRect PrimaryWorkArea() override { return PrimaryMonitorWorkArea(*connection_); }
 
   std::unique_ptr<IBackendWindow> MakeWindow(const TWindowOptions& options,
-                                               IWindowEvents& events) override {
+                                             IWindowEvents& events) override {
     return std::make_unique<X11BackendWindow>(connection_, options, events);
   }
 

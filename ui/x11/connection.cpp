@@ -1,7 +1,9 @@
 #include "ui/x11/connection.h"
 
 #include <sys/socket.h>
+#include <xcb/dpms.h>
 #include <xcb/randr.h>
+#include <xcb/screensaver.h>
 #include <xcb/shape.h>
 #include <xcb/shm.h>
 #include <xcb/xfixes.h>
@@ -75,6 +77,8 @@ XConnection::XConnection(TApplication& application, const char* displayName)
   xcb_prefetch_extension_data(connection_, &xcb_xfixes_id);
   xcb_prefetch_extension_data(connection_, &xcb_randr_id);
   xcb_prefetch_extension_data(connection_, &xcb_shm_id);
+  xcb_prefetch_extension_data(connection_, &xcb_screensaver_id);
+  xcb_prefetch_extension_data(connection_, &xcb_dpms_id);
   xcb_intern_atom_cookie_t* ewmhCookies = xcb_ewmh_init_atoms(connection_, &ewmh_);
   InternAtoms();
   ewmhReady_ = xcb_ewmh_init_atoms_replies(&ewmh_, ewmhCookies, nullptr) != 0;
@@ -118,15 +122,22 @@ void XConnection::QueryExtensions() {
   const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(connection_, &xcb_xfixes_id);
   const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection_, &xcb_randr_id);
   const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection_, &xcb_shm_id);
+  const xcb_query_extension_reply_t* saver =
+      xcb_get_extension_data(connection_, &xcb_screensaver_id);
+  const xcb_query_extension_reply_t* dpms = xcb_get_extension_data(connection_, &xcb_dpms_id);
   // An extension's version must be asked before its requests may be used.
   xcb_shape_query_version_cookie_t shapeCookie{};
   xcb_xfixes_query_version_cookie_t xfixesCookie{};
   xcb_randr_query_version_cookie_t randrCookie{};
   xcb_shm_query_version_cookie_t shmCookie{};
+  xcb_screensaver_query_version_cookie_t saverCookie{};
+  xcb_dpms_get_version_cookie_t dpmsCookie{};
   if (shape && shape->present) shapeCookie = xcb_shape_query_version(connection_);
   if (xfixes && xfixes->present) xfixesCookie = xcb_xfixes_query_version(connection_, 5, 0);
   if (randr && randr->present) randrCookie = xcb_randr_query_version(connection_, 1, 5);
   if (shm && shm->present && isLocal_) shmCookie = xcb_shm_query_version(connection_);
+  if (saver && saver->present) saverCookie = xcb_screensaver_query_version(connection_, 1, 1);
+  if (dpms && dpms->present) dpmsCookie = xcb_dpms_get_version(connection_, 1, 1);
 
   if (shape && shape->present) {
     auto version = GetReply<xcb_shape_query_version_reply_t>(
@@ -147,7 +158,19 @@ void XConnection::QueryExtensions() {
         connection_, xcb_randr_query_version_reply, randrCookie);
     hasRandrMonitors_ = version && (version->major_version > 1 ||
                                     (version->major_version == 1 && version->minor_version >= 5));
+    // Modes and their timings, and the notices of their changes, came with 1.2.
+    if (version && (version->major_version > 1 || version->minor_version >= 2)) {
+      randrEventBase_ = randr->first_event;
+    }
   }
+  if (saver && saver->present &&
+      GetReply<xcb_screensaver_query_version_reply_t>(
+          connection_, xcb_screensaver_query_version_reply, saverCookie)) {
+    screenSaverEventBase_ = saver->first_event;
+  }
+  hasDpms_ =
+      dpms && dpms->present &&
+      GetReply<xcb_dpms_get_version_reply_t>(connection_, xcb_dpms_get_version_reply, dpmsCookie);
   if (shm && shm->present && isLocal_) {
     auto version = GetReply<xcb_shm_query_version_reply_t>(connection_, xcb_shm_query_version_reply,
                                                            shmCookie);
@@ -211,7 +234,19 @@ void XConnection::DispatchPending(bool readable) {
     }
     Dispatch(*event);
   }
-  if (Failed()) ReportLoss();
+  if (Failed()) {
+    ReportLoss();
+    return;
+  }
+  const std::vector<IEventListener*> listeners = listeners_;
+  for (IEventListener* listener : listeners) {
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) continue;
+    try {
+      listener->EventsHandled();
+    } catch (...) {
+      application_.HandleException(std::current_exception());
+    }
+  }
 }
 
 void XConnection::Dispatch(const xcb_generic_event_t& event) {

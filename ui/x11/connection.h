@@ -22,6 +22,8 @@ class IEventListener {
   virtual void HandleEvent(const xcb_generic_event_t& event) = 0;
   /// The server went away; nothing sent from now on arrives.
   virtual void ConnectionLost() {}
+  /// Every event that had arrived in this turn of the loop is handled.
+  virtual void EventsHandled() {}
 };
 
 /// Atoms that EWMH does not cover, interned once at connection.
@@ -61,6 +63,12 @@ class XConnection final : public IEventSource {
   bool HasXFixes() const { return xfixesEventBase_ >= 0; }
   int XFixesEventBase() const { return xfixesEventBase_; }
   bool HasRandrMonitors() const { return hasRandrMonitors_; }
+  /// RandR 1.2 or later: CRTCs, their modes' timings, and change notices.
+  bool HasRandrCrtcs() const { return randrEventBase_ >= 0; }
+  int RandrEventBase() const { return randrEventBase_; }
+  bool HasScreenSaver() const { return screenSaverEventBase_ >= 0; }
+  int ScreenSaverEventBase() const { return screenSaverEventBase_; }
+  bool HasDpms() const { return hasDpms_; }
   bool HasShm() const { return hasShm_; }
   int ShmEventBase() const { return shmEventBase_; }
   /// Whether the server shares this machine's memory (a local socket).
@@ -106,6 +114,9 @@ class XConnection final : public IEventSource {
   bool hasInputShape_ = false;
   int xfixesEventBase_ = -1;
   bool hasRandrMonitors_ = false;
+  int randrEventBase_ = -1;
+  int screenSaverEventBase_ = -1;
+  bool hasDpms_ = false;
   bool hasShm_ = false;
   int shmEventBase_ = -1;
   bool isLocal_ = false;

@@ -16,6 +16,10 @@ namespace {
 constexpr std::uint32_t kIdleEventMask =
     XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_BUTTON_PRESS |
     XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_BUTTON_MOTION;
+// Only a top-level window can be hidden apart from the gauge, so only it
+// listens for what says whether it is seen.
+constexpr std::uint32_t kTopLevelEventMask =
+    kIdleEventMask | XCB_EVENT_MASK_VISIBILITY_CHANGE | XCB_EVENT_MASK_PROPERTY_CHANGE;
 constexpr std::uint16_t kGrabEventMask =
     XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
 constexpr std::size_t kShapeRequestHeaderBytes = 16;
@@ -76,11 +80,22 @@ XWindow::XWindow(std::shared_ptr<XConnection> connection, const WindowOptions& o
   presenter_ = std::make_unique<Presenter>(*connection_, window_, visual_.Depth, bounds_.Width,
                                            bounds_.Height);
   WatchCompositor();
+  if (!popup_) WatchSight();
   // Nothing is drawn yet, so nothing may show or take presses until it is.
   ApplyShape();
 }
 
+void XWindow::WatchSight() {
+  sight_ = std::make_unique<WindowSight>(
+      *connection_, window_, bounds_, [this](bool seen) { client_.WindowSeenChanged(seen); },
+      [this](std::optional<std::chrono::nanoseconds> period) {
+        client_.WindowRefreshChanged(period);
+      });
+  sight_->SetComposited(composited_);
+}
+
 XWindow::~XWindow() {
+  sight_.reset();
   connection_->RemoveListener(this);
   if (grabbed_) xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
   presenter_.reset();
@@ -100,8 +115,8 @@ void XWindow::Create(const WindowOptions& options) {
   // instead of flashing black where nothing composites it.
   const std::uint32_t mask = XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT |
                              XCB_CW_EVENT_MASK | XCB_CW_COLORMAP;
-  const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0, options.Popup ? 1u : 0u, kIdleEventMask,
-                                  colormap_};
+  const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0, options.Popup ? 1u : 0u,
+                                  options.Popup ? kIdleEventMask : kTopLevelEventMask, colormap_};
   window_ = xcb_generate_id(c_);
   const TRect& b = options.Bounds;
   const xcb_void_cookie_t cookie = xcb_create_window_checked(
@@ -151,6 +166,7 @@ void XWindow::ReadDesktop() {
 void XWindow::SetCompositorPresent(bool present) {
   if (present == composited_) return;
   composited_ = present;
+  if (sight_) sight_->SetComposited(composited_);
   ReadDesktop();
   Restyle();
 }
@@ -297,6 +313,7 @@ void XWindow::Move(int left, int top) {
 }
 
 void XWindow::FollowDesktopAfterMove() {
+  if (sight_) sight_->Moved(bounds_);
   // Only a window laid over the picture needs the part under its new place.
   if (desktopPixels_.empty() || (bounds_.X == desktopArea_.X && bounds_.Y == desktopArea_.Y)) {
     return;

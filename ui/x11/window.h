@@ -5,6 +5,7 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "ui/x11/presenter.h"
 #include "ui/x11/root_picture.h"
 #include "ui/x11/visual.h"
+#include "ui/x11/window_sight.h"
 
 namespace ui::x11 {
 
@@ -36,6 +38,12 @@ class IWindowClient {
   virtual void WindowCloseRequest() = 0;
   /// The X server went away; the window is gone with it.
   virtual void WindowConnectionLost() = 0;
+  /// Whether anybody can see a top-level window now.
+  virtual void WindowSeenChanged(bool seen) { (void)seen; }
+  /// The refresh period of the slowest display under a top-level window.
+  virtual void WindowRefreshChanged(std::optional<std::chrono::nanoseconds> period) {
+    (void)period;
+  }
 };
 
 struct WindowOptions {
@@ -97,9 +105,7 @@ class XWindow final : public IEventListener {
   bool PictureFree() const { return presenter_->PictureFree(); }
   /// The alpha from which a pixel belongs to the window's shape, or
   /// kNoOutline while the shape follows the controls' reach instead.
-  std::uint8_t OutlineAlpha() const {
-    return ShapedByReach() ? kNoOutline : shape_.MinimumAlpha();
-  }
+  std::uint8_t OutlineAlpha() const { return ShapedByReach() ? kNoOutline : shape_.MinimumAlpha(); }
   /// Maps the window and, for a top-level one, asks for it to be activated.
   void Show();
   void Hide();
@@ -130,6 +136,7 @@ class XWindow final : public IEventListener {
   void Restyle();
   void PresentAll();
   void FollowDesktopAfterMove();
+  void WatchSight();
   bool SplitsInputShape() const;
   bool ShapedByReach() const { return hasReach_ && SplitsInputShape(); }
   void ApplyShape();
@@ -190,6 +197,9 @@ class XWindow final : public IEventListener {
   std::uint16_t lastShapeSequence_ = 0;
   TRect presentedAfterShape_;
   DoubleClickDetector doubleClick_;
+  // A top-level window's watch on whether anybody sees it; a popup lives
+  // only while its owner is seen.
+  std::unique_ptr<WindowSight> sight_;
 };
 
 }  // namespace ui::x11
