@@ -81,6 +81,7 @@ LayeredWindow::LayeredWindow(TApplication& application, const TWindowOptions& op
   bits_ = static_cast<std::uint8_t*>(bits);
   std::fill_n(bits_, static_cast<std::size_t>(bounds_.Width) * bounds_.Height * 4, 0);
   previousBitmap_ = ::SelectObject(surfaceDc_.get(), surface_.get());
+  if (!popup_) watch_ = std::make_unique<WindowWatch>(application_, handle, events_);
 }
 
 LayeredWindow::~LayeredWindow() {
@@ -142,6 +143,7 @@ void LayeredWindow::Show() {
   }
   ::ShowWindow(window_.get(), SW_SHOWNORMAL);
   ::SetForegroundWindow(window_.get());
+  if (watch_) watch_->Shown();
 }
 
 void LayeredWindow::Move(int left, int top) {
@@ -181,6 +183,7 @@ LRESULT CALLBACK LayeredWindow::Procedure(HWND window, UINT message, WPARAM wPar
 
 LRESULT LayeredWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   if (HandlePointer(message, wParam, lParam)) return 0;
+  if (watch_) watch_->Observe(message, wParam, lParam);
   switch (message) {
     case WM_CLOSE:
       // Closing is the form's decision; the window stays until it is destroyed.

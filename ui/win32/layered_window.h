@@ -7,10 +7,12 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "ui/window_backend.h"
 #include "ui/win32/win_handles.h"
+#include "ui/win32/window_watch.h"
+#include "ui/window_backend.h"
 
 namespace ui {
 class TApplication;
@@ -57,6 +59,9 @@ class LayeredWindow final : public IBackendWindow {
   BitmapHandle surface_;
   HGDIOBJ previousBitmap_ = nullptr;
   std::uint8_t* bits_ = nullptr;
+  // After the window, which it needs until it is gone. The gauge's only: a
+  // menu is seen whenever the gauge under it is.
+  std::unique_ptr<WindowWatch> watch_;
   bool presented_ = false;
   bool popup_ = false;
 };
