@@ -33,6 +33,8 @@ class TForm : public TCustomForm {
   /// The window system says whether anybody can see the window: while
   /// nobody can, no frame is made and nothing is drawn.
   void SeenChanged(bool seen);
+  /// The window lost the pointer's capture or the program the focus: a drag ends.
+  void CaptureLost();
 
   TPointF ClientToScreen(TPointF point) const override;
   std::optional<TPointF> PointerPosition() const override;
@@ -54,7 +56,6 @@ class TForm : public TCustomForm {
   void ConnectionLost();
 
   std::unique_ptr<WindowEvents> events_;
-  std::unique_ptr<IWindowBackend> backend_;
   std::unique_ptr<IBackendWindow> window_;
   // After the window: the renderer may draw into memory the window owns.
   std::unique_ptr<FormRenderer> renderer_;
