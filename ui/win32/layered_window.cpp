@@ -189,6 +189,21 @@ LRESULT LayeredWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // Closing is the form's decision; the window stays until it is destroyed.
       events_.WindowCloseRequest();
       return 0;
+    case WM_CAPTURECHANGED:
+      // Taken by another window, or by the system for a prompt or the start menu.
+      if (reinterpret_cast<HWND>(lParam) != window_.get()) events_.WindowCaptureLost();
+      break;
+    case WM_ACTIVATEAPP:
+      // Another program has the focus: the pointer's presses are its now,
+      // and one outside every window of ours never reaches us.
+      if (wParam == FALSE) events_.WindowCaptureLost();
+      break;
+    case WM_CANCELMODE:
+      // The system ends the program's modes (a dialog or a prompt comes up).
+      // The capture is the thread's, so this also ends a menu's, which the
+      // message never reaches: the menu is not the active window.
+      if (::GetCapture() != nullptr) ::ReleaseCapture();
+      break;
     case WM_WINDOWPOSCHANGED: {
       const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
       if ((position->flags & SWP_NOMOVE) == 0) {

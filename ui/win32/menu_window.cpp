@@ -112,6 +112,10 @@ class MenuSession final : public IWindowEvents {
     Repaint();
   }
   void WindowCloseRequest() override { tracker_.Dismiss(); }
+  // Our own release of the capture, as the menu closes, comes here too.
+  void WindowCaptureLost() override {
+    if (!Closed()) tracker_.Dismiss();
+  }
   void WindowSystemLost() override { tracker_.Dismiss(); }
 
  private:
