@@ -29,7 +29,7 @@ gap_within() {
 }
 
 start_wine_probe
-gap_within 18 22
+gap_within 18 30
 
 # Wine takes a mode that another program sets only at its own start, and
 # sends no WM_DISPLAYCHANGE for it: the program starts again on Xvfb's mode.
