@@ -9,10 +9,7 @@
 #include "ui/startup.h"
 
 int main(int argc, char** argv) {
-  if (const auto exitCode =
-          app::HandleCommandLine({argv, static_cast<std::size_t>(argc)}, stdout, stderr)) {
-    return *exitCode;
-  }
+  if (const auto exitCode = app::AnswerArguments(argc, argv)) return *exitCode;
   ui::InitializePlatform();
   int exitCode = 0;
   try {
