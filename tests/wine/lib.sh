@@ -59,11 +59,12 @@ median_gap_ms() {
     "$WORK/presents.log" | sort -n | awk '{g[NR] = $1} END {if (NR) printf "%.1f\n", g[int((NR + 1) / 2)]}'
 }
 
-# hold_load: every processor busy, at the lowest priority, until the test
-# ends, so that the gauge reads a high load and its glow pulses.
+# hold_load: all processors but one busy, at the lowest priority, until the
+# test ends, so that the gauge reads a high load and its glow pulses; the one
+# left keeps the gauge's own timing apart from the load.
 hold_load() {
   local i
-  for ((i = 0; i < $(nproc); i++)); do
+  for ((i = 0; i < $(nproc) - 1 || i == 0; i++)); do
     nice -n 19 bash -c 'while :; do :; done' &
     PIDS+=($!)
   done
