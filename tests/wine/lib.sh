@@ -70,6 +70,13 @@ hold_load() {
   done
 }
 
+# Windows programs beside the one under test (tests/wine/win_test_helper.cpp).
+WIN_HELPER=$(dirname "$EXE")/tests/win_test_helper.exe
+win_helper() {
+  [[ -f $WIN_HELPER ]] || fail "no Windows test helper at $WIN_HELPER"
+  wine "$WIN_HELPER" "$@"
+}
+
 # An error box of the program: the loop's handler errors ("cpu-gauge") or a
 # failed start's ("Application Error").
 error_box_open() { xdotool search --name '^(cpu-gauge|Application Error)$' >/dev/null 2>&1; }

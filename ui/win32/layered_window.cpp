@@ -6,7 +6,7 @@
 
 #include "ui/application.h"
 #include "ui/rect_ops.h"
-#include "ui/win32/present_probe.h"
+#include "ui/win32/probe.h"
 
 namespace ui::win32 {
 namespace {
@@ -40,7 +40,9 @@ const wchar_t* GaugeWindowClass() {
                      ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0));
     windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = L"CpuGaugeForm";
-    if (::RegisterClassExW(&windowClass) == 0) throw LastError("cannot register the window class");
+    if (probe::WindowClassRefused() || ::RegisterClassExW(&windowClass) == 0) {
+      throw LastError("cannot register the window class");
+    }
     return windowClass.lpszClassName;
   }();
   return name;

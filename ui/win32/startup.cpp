@@ -8,19 +8,11 @@
 
 #include "ui/format_settings.h"
 #include "ui/startup.h"
+#include "ui/win32/user_locale.h"
 #include "ui/win32/win_handles.h"
 
 namespace ui {
 namespace {
-
-TFormatSettings UserFormatSettings() {
-  TFormatSettings settings;
-  wchar_t separator[LOCALE_NAME_MAX_LENGTH] = {};
-  const int length = ::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator,
-                                       static_cast<int>(std::size(separator)));
-  if (length > 1) settings.DecimalSeparator = win32::Narrowed(separator);
-  return settings;
-}
 
 std::wstring ProgramFileName() {
   wchar_t path[MAX_PATH] = {};
@@ -49,7 +41,7 @@ class ComApartment {
 
 void InitializePlatform() {
   static ComApartment apartment;
-  FormatSettings = UserFormatSettings();
+  FormatSettings = win32::UserFormatSettings();
 }
 
 void ShowStartupError(const ErrorDescription& error) {

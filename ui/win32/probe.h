@@ -1,6 +1,6 @@
 #pragma once
 /// Where a test build of the program watches the gauge's presentation and
-/// makes it fail on purpose. The program's own build links the neutral
+/// makes it, or the start, fail on purpose. The program's own build links the neutral
 /// definitions beside this header; a test build links its own in their
 /// place (tests/wine), so nothing of the test reaches the shipped program.
 
@@ -10,5 +10,7 @@ namespace ui::win32::probe {
 bool PresentRefused();
 /// A picture of the gauge window reached the window system.
 void Presented();
+/// True when registering the window class is to fail as a refused one does.
+bool WindowClassRefused();
 
 }  // namespace ui::win32::probe

@@ -5,9 +5,10 @@
 //                           "shown MICROSECONDS", or "refused MICROSECONDS"
 //   CPU_GAUGE_PROBE_REFUSE  while this file exists, every present fails once
 //                           as many have been shown as the file's number says
+//   CPU_GAUGE_PROBE_REFUSE_CLASS  set: registering the window class fails
 // Unset, the probe does nothing.
 
-#include "ui/win32/present_probe.h"
+#include "ui/win32/probe.h"
 
 #include <windows.h>
 
@@ -68,6 +69,13 @@ bool PresentRefused() {
 void Presented() {
   ++shownCount;
   Log("shown");
+}
+
+bool WindowClassRefused() {
+  if (Environment(L"CPU_GAUGE_PROBE_REFUSE_CLASS").empty()) return false;
+  // What Windows says when another module of the process has the class.
+  ::SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+  return true;
 }
 
 }  // namespace ui::win32::probe

@@ -1,0 +1,73 @@
+// Small Windows programs that the Wine tests need, run under Wine beside the
+// program under test:
+//   win_test_helper resources PROGRAM.exe
+//       prints "icon NAME IMAGES" for each icon group of PROGRAM, then its
+//       manifest, as Windows finds them
+//   win_test_helper close TITLE
+//       posts WM_CLOSE to the top-level window called TITLE, as a taskbar
+//       does; exit code 1 when there is none
+// Exit code 2 for a wrong call.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+#pragma pack(push, 2)
+struct IconGroupHeader {
+  WORD Reserved;
+  WORD Type;
+  WORD Count;
+};
+#pragma pack(pop)
+
+BOOL CALLBACK PrintIconGroup(HMODULE module, LPCWSTR, LPWSTR name, LONG_PTR) {
+  HRSRC found = ::FindResourceW(module, name, RT_GROUP_ICON);
+  const auto* header =
+      found ? static_cast<const IconGroupHeader*>(::LockResource(::LoadResource(module, found)))
+            : nullptr;
+  const int images = header != nullptr ? header->Count : 0;
+  if (IS_INTRESOURCE(name)) {
+    std::printf("icon #%u %d\n", static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(name)), images);
+  } else {
+    std::printf("icon %ls %d\n", name, images);
+  }
+  return TRUE;
+}
+
+int Resources(const wchar_t* program) {
+  HMODULE module = ::LoadLibraryExW(program, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (module == nullptr) {
+    std::fprintf(stderr, "win_test_helper: cannot read %ls\n", program);
+    return 1;
+  }
+  ::EnumResourceNamesW(module, RT_GROUP_ICON, &PrintIconGroup, 0);
+  if (HRSRC manifest = ::FindResourceW(module, MAKEINTRESOURCEW(1), RT_MANIFEST)) {
+    const auto* text = static_cast<const char*>(::LockResource(::LoadResource(module, manifest)));
+    std::fwrite(text, 1, ::SizeofResource(module, manifest), stdout);
+    std::printf("\n");
+  }
+  ::FreeLibrary(module);
+  return 0;
+}
+
+int Close(const wchar_t* title) {
+  HWND window = ::FindWindowW(nullptr, title);
+  if (window == nullptr) {
+    std::fprintf(stderr, "win_test_helper: no window called %ls\n", title);
+    return 1;
+  }
+  return ::PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const std::wstring command = argc > 1 ? argv[1] : L"";
+  if (command == L"resources" && argc == 3) return Resources(argv[2]);
+  if (command == L"close" && argc == 3) return Close(argv[2]);
+  std::fprintf(stderr, "usage: win_test_helper resources PROGRAM.exe | close TITLE\n");
+  return 2;
+}
