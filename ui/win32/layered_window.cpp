@@ -206,6 +206,11 @@ LRESULT LayeredWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // message never reaches: the menu is not the active window.
       if (::GetCapture() != nullptr) ::ReleaseCapture();
       break;
+    case WM_DPICHANGED:
+      // On a monitor of another scale the window keeps its 420 x 420 device
+      // pixels: the gauge is drawn unscaled, so the size Windows suggests
+      // for the new scale is not taken.
+      return 0;
     case WM_WINDOWPOSCHANGED: {
       const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
       if ((position->flags & SWP_NOMOVE) == 0) {

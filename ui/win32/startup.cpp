@@ -8,6 +8,7 @@
 
 #include "ui/format_settings.h"
 #include "ui/startup.h"
+#include "ui/win32/dpi_awareness.h"
 #include "ui/win32/user_locale.h"
 #include "ui/win32/win_handles.h"
 
@@ -40,6 +41,7 @@ class ComApartment {
 }  // namespace
 
 void InitializePlatform() {
+  win32::BecomePerMonitorDpiAware();
   static ComApartment apartment;
   FormatSettings = win32::UserFormatSettings();
 }
