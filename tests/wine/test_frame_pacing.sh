@@ -28,6 +28,8 @@ gap_within() {
     fail "the median frame gap is $gap ms, not within $low..$high ms"
 }
 
+wine_refresh() { win_helper refresh | tr -d '\r'; }
+expect_equal "the refresh Wine reports for the 50 Hz mode" "$(wine_refresh)" "50"
 start_wine_probe
 gap_within 18 30
 
@@ -36,6 +38,7 @@ gap_within 18 30
 kill "$GAUGE_PID"
 stop_wineserver
 xrandr --output screen --mode 1366x768
+expect_equal "the refresh Wine reports for Xvfb's mode" "$(wine_refresh)" "0"
 start_wine_probe
 gap_within 9.5 16
 

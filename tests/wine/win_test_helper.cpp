@@ -6,6 +6,9 @@
 //   win_test_helper close TITLE
 //       posts WM_CLOSE to the top-level window called TITLE, as a taskbar
 //       does; exit code 1 when there is none
+//   win_test_helper refresh
+//       prints the primary display's refresh in hertz as Windows reports
+//       it, 0 where it does not know
 // Exit code 2 for a wrong call.
 
 #include <windows.h>
@@ -62,12 +65,21 @@ int Close(const wchar_t* title) {
   return ::PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
 }
 
+int Refresh() {
+  DEVMODEW mode{};
+  mode.dmSize = sizeof(mode);
+  if (!::EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode)) return 1;
+  std::printf("%lu\n", mode.dmDisplayFrequency);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argc > 1 ? argv[1] : L"";
   if (command == L"resources" && argc == 3) return Resources(argv[2]);
   if (command == L"close" && argc == 3) return Close(argv[2]);
-  std::fprintf(stderr, "usage: win_test_helper resources PROGRAM.exe | close TITLE\n");
+  if (command == L"refresh" && argc == 2) return Refresh();
+  std::fprintf(stderr, "usage: win_test_helper resources PROGRAM.exe | close TITLE | refresh\n");
   return 2;
 }
