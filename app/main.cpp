@@ -6,7 +6,7 @@
 #include "app/command_line.h"
 #include "gauge/unit1.h"
 #include "ui/application.h"
-#include "ui/startup.h"
+#include "ui/window_backend.h"
 
 int main(int argc, char** argv) {
   if (const auto exitCode = app::AnswerArguments(argc, argv)) return *exitCode;

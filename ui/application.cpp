@@ -9,6 +9,8 @@
 #include <typeinfo>
 
 #include "ui/form_base.h"
+#include "ui/program.h"
+#include "ui/window_backend.h"
 
 namespace ui {
 
@@ -23,7 +25,13 @@ TApplication::~TApplication() {
   timers_.Shutdown();
   // Forms go before the application: their components may still talk to it.
   while (!forms_.empty()) forms_.pop_back();
+  windowSystem_.reset();
   if (Application == this) Application = nullptr;
+}
+
+IWindowBackend& TApplication::WindowSystem() {
+  if (!windowSystem_) windowSystem_ = MakeWindowBackend(*this);
+  return *windowSystem_;
 }
 
 void TApplication::AdoptForm(std::unique_ptr<TCustomForm> form) {
@@ -132,7 +140,7 @@ void TApplication::HandleException(std::exception_ptr error) {
   if (reporter_) {
     reporter_(report);
   } else {
-    std::fprintf(stderr, "cpu-gauge: %s\n", report.c_str());
+    std::fprintf(stderr, "%s: %s\n", kProgramName, report.c_str());
   }
 }
 

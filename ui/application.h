@@ -17,6 +17,7 @@
 namespace ui {
 
 class TCustomForm;
+class IWindowBackend;
 
 /// A source of events that the loop waits on, such as the X connection.
 class IEventSource {
@@ -41,14 +42,6 @@ struct TWatchedSource {
   // last wait looked and found nothing.
   bool Readable = true;
 };
-
-/// Waits until one of `sources` has something to read or `timeout` has
-/// passed (no timeout: until an event), and notes in each whether it found
-/// something. With `watchSources` false only the timeout ends the wait, and
-/// the sources are left to be read in the next turn. The window system's
-/// back end provides it.
-void WaitForEventSources(std::vector<TWatchedSource>& sources,
-                         std::optional<std::chrono::nanoseconds> timeout, bool watchSources);
 
 class TApplication {
  public:
@@ -99,6 +92,10 @@ class TApplication {
   void SetExitCode(int code) { exitCode_ = code; }
   std::string Title;
 
+  /// The one window system the application's windows live on, reached on
+  /// first use. Throws std::runtime_error when none can be reached.
+  IWindowBackend& WindowSystem();
+
   TimerQueue& Timers() { return timers_; }
   /// The clock that drives every running animation on this loop.
   TAnimationClock& Animations() { return animations_; }
@@ -137,6 +134,8 @@ class TApplication {
   TAnimationClock animations_{timers_};
   std::optional<std::chrono::nanoseconds> inputBatchWindow_;
   std::vector<std::function<void()>> formRequests_;
+  // Before the forms: their windows go before the window system they live on.
+  std::unique_ptr<IWindowBackend> windowSystem_;
   std::vector<std::unique_ptr<TCustomForm>> forms_;
   TCustomForm* mainForm_ = nullptr;
   std::vector<TWatchedSource> sources_;

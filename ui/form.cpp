@@ -1,7 +1,6 @@
 #include "ui/form.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "ui/application.h"
 #include "ui/form_reach.h"
@@ -42,17 +41,17 @@ TForm::TForm(TApplication& application) : TCustomForm(application) {}
 TForm::~TForm() = default;
 
 void TForm::CreateWindow() {
-  backend_ = MakeWindowBackend(Application());
+  IWindowBackend& windowSystem = Application().WindowSystem();
   TRect bounds{Left, Top, ClientWidth(), ClientHeight()};
   if (Position == TFormPosition::ScreenCenter) {
-    bounds = CentredIn(backend_->PrimaryWorkArea(), ClientWidth(), ClientHeight());
+    bounds = CentredIn(windowSystem.PrimaryWorkArea(), ClientWidth(), ClientHeight());
   }
   TWindowOptions options;
   options.Bounds = bounds;
   options.Title = Caption;
   options.StayOnTop = FormStyle == TFormStyle::StayOnTop;
   events_ = std::make_unique<WindowEvents>(*this);
-  window_ = backend_->MakeWindow(options, *events_);
+  window_ = windowSystem.MakeWindow(options, *events_);
   // Drawn where the window system reads it, each frame is shown without a copy.
   renderer_ =
       std::make_unique<FormRenderer>(ClientWidth(), ClientHeight(), window_->PictureMemory());
@@ -70,7 +69,7 @@ void TForm::AttachPopupMenus(TFmxObject& object) {
 
 void TForm::RunPopupMenu(TPopupMenu& menu, int screenX, int screenY) {
   if (!window_) return;
-  const TMenuOutcome outcome = backend_->RunPopupMenu(menu, screenX, screenY);
+  const TMenuOutcome outcome = Application().WindowSystem().RunPopupMenu(menu, screenX, screenY);
   if (outcome.Chosen != nullptr) DeliverMenuClick(Application().Timers(), *outcome.Chosen);
   if (outcome.OutsidePress && !Application().QuitRequested()) {
     // The press that closed the menu counts as a press on the gauge too, so
@@ -171,8 +170,8 @@ void TForm::SeenChanged(bool seen) {
 }
 
 void TForm::ConnectionLost() {
+  // The window system has said what it lost, in its own words.
   dragging_ = false;
-  std::fprintf(stderr, "cpu-gauge: the connection to the X display was lost\n");
   Application().SetExitCode(1);
   Application().Terminate();
 }

@@ -56,7 +56,6 @@ class TForm : public TCustomForm {
   void ConnectionLost();
 
   std::unique_ptr<WindowEvents> events_;
-  std::unique_ptr<IWindowBackend> backend_;
   std::unique_ptr<IBackendWindow> window_;
   // After the window: the renderer may draw into memory the window owns.
   std::unique_ptr<FormRenderer> renderer_;

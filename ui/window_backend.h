@@ -1,8 +1,16 @@
 #pragma once
-/// The narrow interface between a form and the window system it runs on: a
-/// window that shows the form's picture and reports input, the work area it
-/// is placed on, and the context menu. Each window system implements it once
-/// (ui/x11, ui/win32); nothing else of ours sees the window system.
+/// Every point where a window system, and the platform under it, plugs into
+/// the UI layer; a back end is one folder (ui/x11, ui/win32) that implements
+/// what is declared here and nothing else of ours sees the window system:
+///  - the window system: IWindowBackend, chosen while the program runs from
+///    the WindowSystems() this build holds (see MakeWindowBackend);
+///  - a window that shows a form's picture and reports input (IBackendWindow,
+///    IWindowEvents), the work area, and the context menu's popup;
+///  - the loop's wait on the window system's events (WaitForEventSources);
+///  - the process's start-up and its failed start (InitializePlatform,
+///    ShowStartupError);
+///  - the text engine: TextEngine::Impl and TextLayout's laying out and
+///    drawing (ui/render/text_layout.h), pango on Linux, GDI on Windows.
 
 #include <chrono>
 #include <cstdint>
@@ -11,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/application.h"
 #include "ui/menus.h"
 #include "ui/popup_menu.h"
 #include "ui/render/pixel_runs.h"
@@ -112,8 +121,46 @@ class IWindowBackend {
   virtual TMenuOutcome RunPopupMenu(TPopupMenu& menu, int screenX, int screenY) = 0;
 };
 
-/// The window system this program was built for. Throws std::runtime_error
-/// when it cannot be reached (no display).
+/// A window system this build can run on.
+struct TWindowSystem {
+  /// What the user names it by: "x11", "win32".
+  const char* Name;
+  /// Reaches it and makes its back end. Throws std::runtime_error when it
+  /// cannot be reached (no display, no server of that kind).
+  std::unique_ptr<IWindowBackend> (*Connect)(TApplication& application);
+};
+
+/// The window systems of this build, in the order they are tried; the
+/// platform's folder defines it.
+std::vector<TWindowSystem> WindowSystems();
+
+/// The environment variable that names the one window system to use,
+/// instead of the first of WindowSystems() that can be reached.
+inline constexpr const char* kWindowSystemVariable = "CPU_GAUGE_WINDOW_SYSTEM";
+
+/// The back end of the window system named by `forced` when given (an
+/// unknown name is an error that lists the known ones), else of the first
+/// of `systems` that can be reached. Throws std::runtime_error, with the
+/// last system's reason, when none can.
+std::unique_ptr<IWindowBackend> ChooseWindowBackend(TApplication& application,
+                                                    const std::vector<TWindowSystem>& systems,
+                                                    const char* forced);
+/// ChooseWindowBackend over this build's systems and the environment.
 std::unique_ptr<IWindowBackend> MakeWindowBackend(TApplication& application);
+
+/// Waits until one of `sources` has something to read or `timeout` has
+/// passed (no timeout: until an event), and notes in each whether it found
+/// something. With `watchSources` false only the timeout ends the wait, and
+/// the sources are left to be read in the next turn.
+void WaitForEventSources(std::vector<TWatchedSource>& sources,
+                         std::optional<std::chrono::nanoseconds> timeout, bool watchSources);
+
+/// Process-wide set-up before anything else, among it reading the user's
+/// number format once (see FormatSettings).
+void InitializePlatform();
+
+/// Shows an error that ended start-up the way the platform does: titled
+/// "Application Error", giving the error's kind, the program and its message.
+void ShowStartupError(const ErrorDescription& error);
 
 }  // namespace ui

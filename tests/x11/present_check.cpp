@@ -28,15 +28,13 @@ namespace {
 
 using ui::TRect;
 
-class NoInput final : public ui::x11::IWindowClient {
+class NoInput final : public ui::IWindowEvents {
  public:
-  void WindowPress(ui::TMouseButton, ui::TShiftState, ui::TPointF, ui::x11::TScreenPoint) override {
-  }
-  void WindowRelease(ui::TMouseButton, ui::TShiftState, ui::TPointF,
-                     ui::x11::TScreenPoint) override {}
-  void WindowMotion(ui::TShiftState, ui::TPointF, ui::x11::TScreenPoint) override {}
+  void WindowPress(ui::TMouseButton, ui::TShiftState, ui::TPointF) override {}
+  void WindowRelease(ui::TMouseButton, ui::TShiftState, ui::TPointF) override {}
+  void WindowMotion(ui::TShiftState, ui::TPointF, int, int) override {}
   void WindowCloseRequest() override {}
-  void WindowConnectionLost() override { std::exit(3); }
+  void WindowSystemLost() override { std::exit(3); }
 };
 
 /// Opaque noise, so every pixel is in the shape and every byte matters.
@@ -135,7 +133,7 @@ int main(int argc, char** argv) {
   ui::TApplication application;
   auto connection = ui::x11::XConnection::Acquire(application);
   NoInput input;
-  ui::x11::WindowOptions options;
+  ui::TWindowOptions options;
   options.Bounds = {0, 0, width, height};
   options.Popup = true;
   ui::x11::XWindow window(connection, options, input);
@@ -148,7 +146,8 @@ int main(int argc, char** argv) {
   std::vector<std::uint32_t> image(static_cast<std::size_t>(width) * height);
   Scribble(image, width, {0, 0, width, height}, random);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(image.data());
-  window.Update(bytes, width * 4, {{0, 0, width, height}});
+  const std::vector<TRect> whole{{0, 0, width, height}};
+  window.Present(bytes, width * 4, whole, whole);
   window.Show();
   SettleEvents(*connection);
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/program.h"
 #include "ui/window_backend.h"
 #include "ui/win32/layered_window.h"
 #include "ui/win32/message_source.h"
@@ -23,7 +24,7 @@ class Win32Backend final : public IWindowBackend {
     // A window program has no console to write to: an error that escapes a
     // handler is shown in a message box, and the loop goes on after it.
     application_.SetReporter([](const std::string& report) {
-      ::MessageBoxW(nullptr, Widened(report).c_str(), L"cpu-gauge", MB_OK | MB_ICONERROR);
+      ::MessageBoxW(nullptr, Widened(report).c_str(), Widened(kProgramName).c_str(), MB_OK | MB_ICONERROR);
     });
   }
 
@@ -55,8 +56,10 @@ class Win32Backend final : public IWindowBackend {
 }  // namespace
 }  // namespace win32
 
-std::unique_ptr<IWindowBackend> MakeWindowBackend(TApplication& application) {
-  return std::make_unique<win32::Win32Backend>(application);
+std::vector<TWindowSystem> WindowSystems() {
+  return {{"win32", [](TApplication& application) -> std::unique_ptr<IWindowBackend> {
+             return std::make_unique<win32::Win32Backend>(application);
+           }}};
 }
 
 }  // namespace ui

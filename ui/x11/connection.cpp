@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "ui/program.h"
+
 namespace ui::x11 {
 
 namespace {
@@ -280,6 +282,7 @@ void XConnection::NoteTime(const xcb_generic_event_t& event) {
 void XConnection::ReportLoss() {
   if (lossReported_) return;
   lossReported_ = true;
+  std::fprintf(stderr, "%s: the connection to the X display was lost\n", kProgramName);
   const std::vector<IEventListener*> listeners = listeners_;
   for (IEventListener* listener : listeners) listener->ConnectionLost();
 }

@@ -21,23 +21,22 @@ std::vector<std::string> Labels(const TMenuTracker& tracker) {
 }
 
 /// One open menu: its window, its look and its state.
-class MenuSession final : public IWindowClient, public IEventListener {
+class MenuSession final : public IWindowEvents, public IEventListener {
  public:
   MenuSession(std::shared_ptr<XConnection> connection, TPopupMenu& menu, int x, int y)
       : connection_(std::move(connection)), tracker_(menu), painter_(Labels(tracker_)) {
-    const TPointF corner =
-        PlaceMenu({static_cast<float>(x), static_cast<float>(y)},
-                  static_cast<float>(painter_.Width()), static_cast<float>(painter_.Height()),
-                  AllMonitorWorkAreas(*connection_));
-    WindowOptions options;
+    const TPointF corner = PlaceMenu(
+        {static_cast<float>(x), static_cast<float>(y)}, static_cast<float>(painter_.Width()),
+        static_cast<float>(painter_.Height()), AllMonitorWorkAreas(*connection_));
+    TWindowOptions options;
     options.Bounds = {static_cast<int>(corner.X), static_cast<int>(corner.Y), painter_.Width(),
                       painter_.Height()};
     options.Popup = true;
-    options.Title = "cpu-gauge menu";
+    options.Title = std::string(kProgramName) + " menu";
     window_ = std::make_unique<XWindow>(connection_, options, *this);
     Repaint();
     window_->Show();
-    window_->GrabPointer();
+    window_->CapturePointer();
     GrabKeyboard(*connection_, window_->Id());
     connection_->AddListener(this);
   }
@@ -46,7 +45,7 @@ class MenuSession final : public IWindowClient, public IEventListener {
     connection_->RemoveListener(this);
     if (!lost_) {
       UngrabKeyboard(*connection_);
-      window_->UngrabPointer();
+      window_->ReleasePointer();
     }
     window_.reset();
     if (!lost_) xcb_flush(connection_->Get());
@@ -55,14 +54,17 @@ class MenuSession final : public IWindowClient, public IEventListener {
   bool Closed() const { return tracker_.Closed(); }
   TMenuOutcome Outcome() const { return tracker_.Outcome(); }
 
-  void WindowPress(TMouseButton button, TShiftState shift, TPointF client,
-                   TScreenPoint screen) override {
+  void WindowPress(TMouseButton button, TShiftState shift, TPointF client) override {
+    // Under the grab a press anywhere comes here, in this window's coordinates.
+    const TRect bounds = window_->Bounds();
+    const TScreenPoint screen{static_cast<std::int16_t>(bounds.X + static_cast<int>(client.X)),
+                              static_cast<std::int16_t>(bounds.Y + static_cast<int>(client.Y))};
     const bool outside = client.X < 0 || client.Y < 0 || client.X >= painter_.Width() ||
                          client.Y >= painter_.Height();
     tracker_.PressAt(button, shift, outside, painter_.ItemAt(client), screen.X, screen.Y);
   }
-  void WindowRelease(TMouseButton, TShiftState, TPointF, TScreenPoint) override {}
-  void WindowMotion(TShiftState, TPointF client, TScreenPoint) override {
+  void WindowRelease(TMouseButton, TShiftState, TPointF) override {}
+  void WindowMotion(TShiftState, TPointF client, int, int) override {
     if (Closed()) return;
     const int item = painter_.ItemAt(client);
     if (item == tracker_.Highlighted()) return;
@@ -70,7 +72,7 @@ class MenuSession final : public IWindowClient, public IEventListener {
     Repaint();
   }
   void WindowCloseRequest() override { tracker_.Dismiss(); }
-  void WindowConnectionLost() override {
+  void WindowSystemLost() override {
     lost_ = true;
     tracker_.Dismiss();
   }
@@ -85,8 +87,8 @@ class MenuSession final : public IWindowClient, public IEventListener {
  private:
   void Repaint() {
     painter_.Paint(tracker_.Highlighted());
-    window_->Update(painter_.Pixels(), painter_.Stride(),
-                    {TRect{0, 0, painter_.Width(), painter_.Height()}});
+    const std::vector<TRect> whole{TRect{0, 0, painter_.Width(), painter_.Height()}};
+    window_->Present(painter_.Pixels(), painter_.Stride(), whole, whole);
   }
 
   std::shared_ptr<XConnection> connection_;

@@ -1,6 +1,5 @@
 #include "ui/x11/window.h"
 
-#include <xcb/shape.h>
 #include <xcb/xfixes.h>
 
 #include <algorithm>
@@ -22,8 +21,6 @@ constexpr std::uint32_t kTopLevelEventMask =
     kIdleEventMask | XCB_EVENT_MASK_VISIBILITY_CHANGE | XCB_EVENT_MASK_PROPERTY_CHANGE;
 constexpr std::uint16_t kGrabEventMask =
     XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
-constexpr std::size_t kShapeRequestHeaderBytes = 16;
-constexpr std::size_t kBytesPerShapeRectangle = 8;
 
 std::optional<TMouseButton> ButtonOf(xcb_button_t detail) {
   switch (detail) {
@@ -57,11 +54,11 @@ void ThrowIfRefused(xcb_connection_t* c, xcb_void_cookie_t cookie, const char* w
 
 }  // namespace
 
-XWindow::XWindow(std::shared_ptr<XConnection> connection, const WindowOptions& options,
-                 IWindowClient& client)
+XWindow::XWindow(std::shared_ptr<XConnection> connection, const TWindowOptions& options,
+                 IWindowEvents& events)
     : connection_(std::move(connection)),
       c_(connection_->Get()),
-      client_(client),
+      events_(events),
       bounds_(options.Bounds),
       popup_(options.Popup),
       desktop_(*connection_),
@@ -70,8 +67,8 @@ XWindow::XWindow(std::shared_ptr<XConnection> connection, const WindowOptions& o
   visual_ = ChooseVisual(c_, *connection_->Screen());
   Create(options);
   connection_->AddListener(this);
-  const TopLevelDescription description{options.Bounds, options.Title, options.InstanceName,
-                                        options.ClassName, options.StayOnTop};
+  const TopLevelDescription description{options.Bounds, options.Title, kProgramName, kClassName,
+                                        options.StayOnTop};
   if (popup_) {
     DescribePopupMenu(*connection_, window_, description);
   } else {
@@ -87,9 +84,9 @@ XWindow::XWindow(std::shared_ptr<XConnection> connection, const WindowOptions& o
 
 void XWindow::WatchSight() {
   sight_ = std::make_unique<WindowSight>(
-      *connection_, window_, bounds_, [this](bool seen) { client_.WindowSeenChanged(seen); },
+      *connection_, window_, bounds_, [this](bool seen) { events_.WindowSeenChanged(seen); },
       [this](std::optional<std::chrono::nanoseconds> period) {
-        client_.WindowRefreshChanged(period);
+        events_.WindowRefreshChanged(period);
       });
   sight_->SetComposited(composited_);
 }
@@ -104,7 +101,7 @@ XWindow::~XWindow() {
   xcb_flush(c_);
 }
 
-void XWindow::Create(const WindowOptions& options) {
+void XWindow::Create(const TWindowOptions& options) {
   const xcb_screen_t& screen = *connection_->Screen();
   colormap_ = xcb_generate_id(c_);
   ThrowIfRefused(c_,
@@ -134,143 +131,8 @@ void XWindow::Create(const WindowOptions& options) {
   }
 }
 
-void XWindow::WatchCompositor() {
-  if (connection_->HasXFixes() && connection_->Atoms().CompositorSelection != XCB_ATOM_NONE) {
-    xcb_xfixes_select_selection_input(c_, window_, connection_->Atoms().CompositorSelection,
-                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
-                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
-                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
-  }
-  // A new wallpaper, or a screen of a new size, changes the desktop's picture.
-  connection_->WatchRoot();
-  composited_ = connection_->HasCompositor();
-  ReadDesktop();
-  shape_.SetMinimumAlpha(OutlineThreshold());
-}
-
-std::uint8_t XWindow::OutlineThreshold() const {
-  // Laid over the desktop's picture, a faint pixel shows as it should.
-  return AlphaShown() || !desktopPixels_.empty() ? 1 : kUncompositedMinimumAlpha;
-}
-
-void XWindow::ReadDesktop() {
-  desktopArea_ = bounds_;
-  if (AlphaShown()) {
-    desktopPixels_ = {};
-  } else {
-    desktopPixels_ = desktop_.Read(bounds_);
-  }
-  presenter_->SetBackground(desktopPixels_.empty() ? nullptr : desktopPixels_.data());
-}
-
-void XWindow::SetCompositorPresent(bool present) {
-  if (present == composited_) return;
-  composited_ = present;
-  if (sight_) sight_->SetComposited(composited_);
-  ReadDesktop();
-  Restyle();
-}
-
-void XWindow::Restyle() {
-  shape_.SetMinimumAlpha(OutlineThreshold());
-  if (pixels_ != nullptr) shape_.UpdateAll(pixels_, stride_);
-  // What the bounding shape let show so far lies within what is drawn now.
-  reach_.CopyFrom(shape_);
-  ApplyShape();
-  // Uncovered pixels were shown differently by whoever composited them.
-  PresentAll();
-}
-
-void XWindow::PresentAll() {
-  if (pixels_ != nullptr && viewable_) {
-    presenter_->Present(pixels_, stride_, {{0, 0, bounds_.Width, bounds_.Height}});
-  }
-}
-
-bool XWindow::SplitsInputShape() const {
-  return composited_ && visual_.HasAlpha && connection_->HasInputShape();
-}
-
-void XWindow::ApplyShape() {
-  if (!connection_->HasShape()) return;
-  if (ShapedByReach()) {
-    SendShape(XCB_SHAPE_SK_INPUT, BandedRectangles(pressableReach_));
-    SendShape(XCB_SHAPE_SK_BOUNDING, BandedRectangles(shownReach_));
-  } else if (SplitsInputShape()) {
-    SendShape(XCB_SHAPE_SK_INPUT, shape_);
-    SendShape(XCB_SHAPE_SK_BOUNDING, reach_);
-  } else {
-    if (inputShapeSent_) {
-      // Back to an input area that is the bounding shape itself.
-      xcb_shape_mask(c_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window_, 0, 0, XCB_PIXMAP_NONE);
-      inputShapeSent_ = false;
-    }
-    SendShape(XCB_SHAPE_SK_BOUNDING, shape_);
-  }
-  shapeSent_ = true;
-}
-
-void XWindow::SetReach(const std::vector<TRunList>& pressable, const std::vector<TRunList>& shown) {
-  const bool sendable = connection_->HasShape() && SplitsInputShape();
-  if (!hasReach_) {
-    hasReach_ = true;
-    pressableReach_ = pressable;
-    shownReach_ = shown;
-    if (sendable) ApplyShape();
-    return;
-  }
-  const bool pressableChanged = pressable != pressableReach_;
-  if (pressableChanged) pressableReach_ = pressable;
-  // The bounding shape only grows: shrinking it would cut off pixels still
-  // on screen, and growth stops once the largest reach was seen.
-  const bool shownGrew =
-      UniteRows(shownReach_, shown, 0, static_cast<int>(shown.size()), reachScratch_);
-  if (!sendable) return;
-  if (pressableChanged) SendShape(XCB_SHAPE_SK_INPUT, BandedRectangles(pressableReach_));
-  if (shownGrew) SendShape(XCB_SHAPE_SK_BOUNDING, BandedRectangles(shownReach_));
-}
-
-void XWindow::SendShape(std::uint8_t kind, const ShapeMask& mask) {
-  SendShape(kind, mask.Rectangles());
-}
-
-void XWindow::SendShape(std::uint8_t kind, const std::vector<TRect>& rectangles) {
-  const std::size_t maxBytes = static_cast<std::size_t>(xcb_get_maximum_request_length(c_)) * 4;
-  const std::size_t limit = (maxBytes - kShapeRequestHeaderBytes) / kBytesPerShapeRectangle;
-  const std::vector<TRect> rects = CoarsenRectangles(rectangles, limit);
-  std::vector<xcb_rectangle_t> xRects;
-  xRects.reserve(rects.size());
-  for (const TRect& r : rects) {
-    xRects.push_back({static_cast<std::int16_t>(r.X), static_cast<std::int16_t>(r.Y),
-                      static_cast<std::uint16_t>(r.Width), static_cast<std::uint16_t>(r.Height)});
-  }
-  const xcb_void_cookie_t cookie =
-      xcb_shape_rectangles(c_, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_YX_BANDED, window_, 0, 0,
-                           static_cast<std::uint32_t>(xRects.size()), xRects.data());
-  if (kind == XCB_SHAPE_SK_INPUT) {
-    inputShapeSent_ = true;
-    return;
-  }
-  // Events carry the low 16 bits of the last request the server had handled.
-  lastShapeSequence_ = static_cast<std::uint16_t>(cookie.sequence);
-  presentedAfterShape_ = {};
-}
-
-void XWindow::ReshapeAfterUpdate(const TRect& changedBounds) {
-  if (!connection_->HasShape()) return;
-  if (!SplitsInputShape()) {
-    SendShape(XCB_SHAPE_SK_BOUNDING, shape_);
-  } else {
-    SendShape(XCB_SHAPE_SK_INPUT, shape_);
-    if (!reach_.Include(shape_, changedBounds.Y, changedBounds.Y + changedBounds.Height)) return;
-    SendShape(XCB_SHAPE_SK_BOUNDING, reach_);
-  }
-  shapeSent_ = true;
-  if (viewable_) presentedAfterShape_ = changedBounds;
-}
-
-void XWindow::Update(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed,
-                     const std::vector<TRect>& outlineChanged) {
+void XWindow::Present(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed,
+                      const std::vector<TRect>& outlineChanged) {
   pixels_ = pixels;
   stride_ = stride;
   // Shaped by the reach, the drawn outline is not looked at: a change of
@@ -312,16 +174,6 @@ void XWindow::Move(int left, int top) {
   FollowDesktopAfterMove();
 }
 
-void XWindow::FollowDesktopAfterMove() {
-  if (sight_) sight_->Moved(bounds_);
-  // Only a window laid over the picture needs the part under its new place.
-  if (desktopPixels_.empty() || (bounds_.X == desktopArea_.X && bounds_.Y == desktopArea_.Y)) {
-    return;
-  }
-  ReadDesktop();
-  Restyle();
-}
-
 void XWindow::Raise() {
   const std::uint32_t values[] = {XCB_STACK_MODE_ABOVE};
   xcb_configure_window(c_, window_, XCB_CONFIG_WINDOW_STACK_MODE, values);
@@ -349,7 +201,7 @@ std::optional<TPointF> XWindow::PointerInWindow() const {
   return TPointF{static_cast<float>(reply->win_x), static_cast<float>(reply->win_y)};
 }
 
-bool XWindow::GrabPointer() {
+bool XWindow::CapturePointer() {
   auto reply = GetReply<xcb_grab_pointer_reply_t>(
       c_, xcb_grab_pointer_reply,
       xcb_grab_pointer(c_, 0, window_, kGrabEventMask, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
@@ -358,7 +210,7 @@ bool XWindow::GrabPointer() {
   return grabbed_;
 }
 
-void XWindow::UngrabPointer() {
+void XWindow::ReleasePointer() {
   xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
   grabbed_ = false;
 }
@@ -398,7 +250,6 @@ void XWindow::HandlePointer(const xcb_generic_event_t& event) {
   const auto& e = reinterpret_cast<const xcb_button_press_event_t&>(event);
   if (e.event != window_) return;
   const TPointF client{static_cast<float>(e.event_x), static_cast<float>(e.event_y)};
-  const TScreenPoint screen{e.root_x, e.root_y};
   TShiftState shift = ShiftOf(e.state);
   switch (event.response_type & 0x7F) {
     case XCB_BUTTON_PRESS:
@@ -407,14 +258,14 @@ void XWindow::HandlePointer(const xcb_generic_event_t& event) {
         if (!popup_ && !connection_->HasWindowManager()) {
           xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, window_, e.time);
         }
-        client_.WindowPress(*button, shift, client, screen);
+        events_.WindowPress(*button, shift, client);
       }
       break;
     case XCB_BUTTON_RELEASE:
-      if (auto button = ButtonOf(e.detail)) client_.WindowRelease(*button, shift, client, screen);
+      if (auto button = ButtonOf(e.detail)) events_.WindowRelease(*button, shift, client);
       break;
     default:
-      client_.WindowMotion(shift, client, screen);
+      events_.WindowMotion(shift, client, e.root_x, e.root_y);
       break;
   }
 }
@@ -497,14 +348,14 @@ void XWindow::HandleClientMessage(const xcb_client_message_event_t& event) {
   if (event.window != window_ || event.format != 32) return;
   if (event.type == connection_->Ewmh().WM_PROTOCOLS &&
       event.data.data32[0] == connection_->Atoms().WmDeleteWindow) {
-    client_.WindowCloseRequest();
+    events_.WindowCloseRequest();
   }
 }
 
 void XWindow::ConnectionLost() {
   viewable_ = false;
   grabbed_ = false;
-  client_.WindowConnectionLost();
+  events_.WindowSystemLost();
 }
 
 }  // namespace ui::x11

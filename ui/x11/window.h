@@ -5,7 +5,6 @@
 
 #include <xcb/xcb.h>
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,9 +12,11 @@
 #include <vector>
 
 #include "ui/double_click.h"
+#include "ui/program.h"
 #include "ui/render/pixel_kernels.h"
 #include "ui/render/shape_mask.h"
 #include "ui/types.h"
+#include "ui/window_backend.h"
 #include "ui/x11/connection.h"
 #include "ui/x11/desktop.h"
 #include "ui/x11/presenter.h"
@@ -25,48 +26,21 @@
 
 namespace ui::x11 {
 
-/// What the window reports, in its client coordinates and the screen's.
-class IWindowClient {
- public:
-  virtual ~IWindowClient() = default;
-  virtual void WindowPress(TMouseButton button, TShiftState shift, TPointF client,
-                           TScreenPoint screen) = 0;
-  virtual void WindowRelease(TMouseButton button, TShiftState shift, TPointF client,
-                             TScreenPoint screen) = 0;
-  virtual void WindowMotion(TShiftState shift, TPointF client, TScreenPoint screen) = 0;
-  /// The window manager or the taskbar asks the window to close.
-  virtual void WindowCloseRequest() = 0;
-  /// The X server went away; the window is gone with it.
-  virtual void WindowConnectionLost() = 0;
-  /// Whether anybody can see a top-level window now.
-  virtual void WindowSeenChanged(bool seen) { (void)seen; }
-  /// The refresh period of the slowest display under a top-level window.
-  virtual void WindowRefreshChanged(std::optional<std::chrono::nanoseconds> period) {
-    (void)period;
-  }
-};
-
-struct WindowOptions {
-  TRect Bounds;
-  std::string Title;
-  std::string InstanceName = "cpu-gauge";
-  std::string ClassName = "Cpu-gauge";
-  bool StayOnTop = false;
-  /// A popup that no window manager handles (a menu); it has no taskbar entry.
-  bool Popup = false;
-};
+/// The WM_CLASS every window of the program carries, so that a desktop can
+/// tell its windows apart from others'.
+inline constexpr const char* kClassName = "Cpu-gauge";
 
 /// Without a compositor the server shows a pixel's premultiplied colour as it
 /// is, over black. Pixels under a quarter covered would be near-black specks
 /// around every soft edge, so they are left out of the shape then.
 inline constexpr std::uint8_t kUncompositedMinimumAlpha = 64;
 
-class XWindow final : public IEventListener {
+class XWindow final : public IBackendWindow, public IEventListener {
  public:
   /// Creates the window, unmapped. Throws std::runtime_error when the server
   /// refuses it.
-  XWindow(std::shared_ptr<XConnection> connection, const WindowOptions& options,
-          IWindowClient& client);
+  XWindow(std::shared_ptr<XConnection> connection, const TWindowOptions& options,
+          IWindowEvents& events);
   ~XWindow() override;
   XWindow(const XWindow&) = delete;
   XWindow& operator=(const XWindow&) = delete;
@@ -74,7 +48,7 @@ class XWindow final : public IEventListener {
   xcb_window_t Id() const { return window_; }
   XConnection& Connection() const { return *connection_; }
   /// Where the window is on the screen, as last placed or reported.
-  TRect Bounds() const { return bounds_; }
+  TRect Bounds() const override { return bounds_; }
   bool HasAlphaVisual() const { return visual_.HasAlpha; }
   bool Composited() const { return composited_; }
 
@@ -86,44 +60,43 @@ class XWindow final : public IEventListener {
   /// fetch it and repaint the window, which costs far more than a frame.
   /// Without one the bounding shape is what shows, so it keeps following the
   /// drawn pixels.
-  void SetReach(const std::vector<TRunList>& pressable, const std::vector<TRunList>& shown);
+  void SetReach(const std::vector<TRunList>& pressable,
+                const std::vector<TRunList>& shown) override;
 
   /// Shows the changed rectangles of the image (native-endian 0xAARRGGBB,
   /// premultiplied, the window's size) and follows its outline with the
-  /// shape. The image must stay valid: exposures are repainted from it.
-  void Update(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed) {
-    Update(pixels, stride, changed, changed);
-  }
-  /// The same, for a caller that knows where a pixel crossed OutlineAlpha():
-  /// only those rectangles are looked at again for the shape.
-  void Update(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed,
-              const std::vector<TRect>& outlineChanged);
+  /// shape, looking again only where a pixel crossed OutlineAlpha(). The
+  /// image must stay valid: exposures are repainted from it.
+  void Present(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed,
+               const std::vector<TRect>& outlineChanged) override;
   /// Shared memory the window's image can be drawn in, so that showing it
   /// copies nothing (see Presenter::Picture), or null.
-  std::uint8_t* Picture() { return presenter_->Picture(); }
-  /// False while the server may still read Picture(): leave it alone then.
-  bool PictureFree() const { return presenter_->PictureFree(); }
+  std::uint8_t* PictureMemory() override { return presenter_->Picture(); }
+  /// False while the server may still read PictureMemory(): leave it alone then.
+  bool ReadyToDraw() const override { return presenter_->PictureFree(); }
   /// The alpha from which a pixel belongs to the window's shape, or
   /// kNoOutline while the shape follows the controls' reach instead.
-  std::uint8_t OutlineAlpha() const { return ShapedByReach() ? kNoOutline : shape_.MinimumAlpha(); }
+  std::uint8_t OutlineAlpha() const override {
+    return ShapedByReach() ? kNoOutline : shape_.MinimumAlpha();
+  }
   /// Maps the window and, for a top-level one, asks for it to be activated.
-  void Show();
+  void Show() override;
   void Hide();
-  void Move(int left, int top);
+  void Move(int left, int top) override;
   void Raise();
   /// Makes this the active window (through the manager when there is one).
   void Activate();
   /// The pointer's position in the window's client coordinates now.
-  std::optional<TPointF> PointerInWindow() const;
-  /// Takes every pointer event until UngrabPointer; false when refused.
-  bool GrabPointer();
-  void UngrabPointer();
+  std::optional<TPointF> PointerInWindow() const override;
+  /// Takes every pointer event until ReleasePointer; false when refused.
+  bool CapturePointer() override;
+  void ReleasePointer() override;
 
   void HandleEvent(const xcb_generic_event_t& event) override;
   void ConnectionLost() override;
 
  private:
-  void Create(const WindowOptions& options);
+  void Create(const TWindowOptions& options);
   void WatchCompositor();
   void SetCompositorPresent(bool present);
   /// Whether something shows the image's alpha: a compositor, over an ARGB visual.
@@ -151,7 +124,7 @@ class XWindow final : public IEventListener {
 
   std::shared_ptr<XConnection> connection_;
   xcb_connection_t* c_;
-  IWindowClient& client_;
+  IWindowEvents& events_;
   VisualChoice visual_;
   xcb_colormap_t colormap_ = 0;
   xcb_window_t window_ = 0;

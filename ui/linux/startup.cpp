@@ -7,7 +7,8 @@
 #include <cstdio>
 
 #include "ui/format_settings.h"
-#include "ui/startup.h"
+#include "ui/program.h"
+#include "ui/window_backend.h"
 
 namespace ui {
 
@@ -22,8 +23,8 @@ void InitializePlatform() {
 }
 
 void ShowStartupError(const ErrorDescription& error) {
-  std::fprintf(stderr, "Application Error\n\nException %s in cpu-gauge: %s\n", error.Kind.c_str(),
-               error.Message.c_str());
+  std::fprintf(stderr, "Application Error\n\nException %s in %s: %s\n", error.Kind.c_str(),
+               kProgramName, error.Message.c_str());
 }
 
 }  // namespace ui

@@ -2,18 +2,21 @@
 
 #include <poll.h>
 
+#include <ctime>
 #include <vector>
 
-#include "ui/application.h"
+#include "ui/window_backend.h"
 
 namespace ui {
 
 void WaitForEventSources(std::vector<TWatchedSource>& sources,
                          std::optional<std::chrono::nanoseconds> timeout, bool watchSources) {
-  int timeoutMs = -1;
+  // To the nanosecond: a frame every 16.7 ms must not wait for whole
+  // milliseconds, which would put it up to a millisecond late each time.
+  timespec wait{};
   if (timeout) {
-    // Round up: waking a little early would only spin once more.
-    timeoutMs = static_cast<int>((timeout->count() + 999'999) / 1'000'000);
+    wait.tv_sec = static_cast<std::time_t>(timeout->count() / 1'000'000'000);
+    wait.tv_nsec = static_cast<long>(timeout->count() % 1'000'000'000);
   }
   std::vector<pollfd> fds;
   if (watchSources) {
@@ -21,8 +24,10 @@ void WaitForEventSources(std::vector<TWatchedSource>& sources,
       fds.push_back({watched.Source->FileDescriptor(), POLLIN, 0});
     }
   }
-  if (fds.empty() && timeoutMs < 0) return;                   // nothing could ever wake us
-  if (::poll(fds.data(), fds.size(), timeoutMs) < 0) return;  // a signal: look at everything
+  if (fds.empty() && !timeout) return;  // nothing could ever wake us
+  if (::ppoll(fds.data(), fds.size(), timeout ? &wait : nullptr, nullptr) < 0) {
+    return;  // a signal: look at everything
+  }
   if (!watchSources) return;  // not looked at: the next turn reads them
   // A wait that ends on a timer found the sockets quiet; reading them anyway
   // would cost a system call in every animation frame.
