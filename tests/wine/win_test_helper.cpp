@@ -6,6 +6,9 @@
 //   win_test_helper close TITLE
 //       posts WM_CLOSE to the top-level window called TITLE, as a taskbar
 //       does; exit code 1 when there is none
+//   win_test_helper post TITLE MESSAGE WPARAM
+//       posts a message (numbers, 0x for hexadecimal) with no pointer in
+//       it to the top-level window called TITLE, as the system would
 //   win_test_helper refresh
 //       prints the primary display's refresh in hertz as Windows reports
 //       it, 0 where it does not know
@@ -14,6 +17,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -56,13 +60,13 @@ int Resources(const wchar_t* program) {
   return 0;
 }
 
-int Close(const wchar_t* title) {
+int Post(const wchar_t* title, UINT message, WPARAM wParam) {
   HWND window = ::FindWindowW(nullptr, title);
   if (window == nullptr) {
     std::fprintf(stderr, "win_test_helper: no window called %ls\n", title);
     return 1;
   }
-  return ::PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
+  return ::PostMessageW(window, message, wParam, 0) ? 0 : 1;
 }
 
 int Refresh() {
@@ -78,8 +82,14 @@ int Refresh() {
 int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argc > 1 ? argv[1] : L"";
   if (command == L"resources" && argc == 3) return Resources(argv[2]);
-  if (command == L"close" && argc == 3) return Close(argv[2]);
+  if (command == L"close" && argc == 3) return Post(argv[2], WM_CLOSE, 0);
+  if (command == L"post" && argc == 5) {
+    return Post(argv[2], static_cast<UINT>(std::wcstoul(argv[3], nullptr, 0)),
+                static_cast<WPARAM>(std::wcstoul(argv[4], nullptr, 0)));
+  }
   if (command == L"refresh" && argc == 2) return Refresh();
-  std::fprintf(stderr, "usage: win_test_helper resources PROGRAM.exe | close TITLE | refresh\n");
+  std::fprintf(stderr,
+               "usage: win_test_helper resources PROGRAM.exe | close TITLE |\n"
+               "       post TITLE MESSAGE WPARAM | refresh\n");
   return 2;
 }
