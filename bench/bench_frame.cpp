@@ -16,6 +16,7 @@
 #include "ui/form_loader.h"
 #include "ui/render/direct_renderer.h"
 #include "ui/render/form_renderer.h"
+#include "ui/render/gauge_look.h"
 #include "ui/render/pixel_kernels.h"
 #include "ui/render/shape_mask.h"
 
@@ -46,7 +47,8 @@ class BenchForm : public ui::TCustomForm, private ui::IEventBinder {
     } else {
       renderer_ = std::make_unique<ui::FormRenderer>(420, 420);
     }
-    if (renderer_ && presentation_ == Presentation::Composited) renderer_->SetOutlineAlpha(ui::kNoOutline);
+    if (renderer_ && presentation_ == Presentation::Composited)
+      renderer_->SetOutlineAlpha(ui::kNoOutline);
     Show();
     PaintIfNeeded();
   }
@@ -131,7 +133,7 @@ class BenchForm : public ui::TCustomForm, private ui::IEventBinder {
 
 void FullLoad(BenchForm& form) {
   form.Glow->Fill.Gradient.Points[1].Offset = 0.999f;
-  form.Disc->Fill.SetColor(0xA9FF1D1D);
+  form.Disc->Fill.SetColor(ui::look::kHighBandColor);
   form.Text->SetText("CPU\r\n3400.00 MHz\r\n100%");
   form.PulseTo(230);
 }
@@ -139,7 +141,7 @@ void FullLoad(BenchForm& form) {
 void AtRest(BenchForm& form) {
   form.Glow->Fill.Gradient.Points[1].Offset = 0.1f;
   form.Text->SetText("CPU\r\n3400.00 MHz\r\n2%");
-  form.PulseTo(130);
+  form.PulseTo(ui::look::kGlowRestSize);
 }
 
 void Report(benchmark::State& state, const BenchForm& form) {
@@ -154,7 +156,8 @@ void Report(benchmark::State& state, const BenchForm& form) {
 // a frame for 20 frames and back down, as the animation moves it.
 float PulseSize(float stepSize, int step) {
   const int phase = step % 40;
-  return 130 + stepSize * static_cast<float>(phase < 20 ? phase + 1 : 39 - phase);
+  return ui::look::kGlowRestSize +
+         stepSize * static_cast<float>(phase < 20 ? phase + 1 : 39 - phase);
 }
 // On a quiet desktop (load 2 %) the pulse moves 2 px in 0.2 s: a tenth of a
 // pixel a frame, from 130 to 132 and back.
@@ -292,7 +295,7 @@ void TickFrame(benchmark::State& state, bool direct) {
   for (auto _ : state) {
     ++tick;
     form.Text->SetText("CPU\r\n34" + std::to_string(10 + tick % 90) + ".00 MHz\r\n100%");
-    form.Disc->Fill.SetColor(tick % 2 ? 0xA9FF1D1D : 0xA91DFF54);
+    form.Disc->Fill.SetColor(tick % 2 ? ui::look::kHighBandColor : ui::look::kMiddleBandColor);
     form.PulseTo(tick % 2 ? 230.0f : 225.0f);
   }
   Report(state, form);

@@ -1,12 +1,42 @@
 #include "gauge/unit1_description.h"
 
 #include <array>
+#include <charconv>
+#include <iterator>
+#include <string>
+
+#include "ui/render/gauge_look.h"
 
 namespace gauge {
 namespace {
 
 using ui::TComponentDescription;
 using ui::TSetting;
+namespace look = ui::look;
+
+// A stored description holds text: the look's numbers written as the loader
+// reads them, whatever the locale.
+std::string ColorText(ui::TAlphaColor color) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text(9, 'x');
+  for (std::size_t i = 0; i < 8; ++i) text[8 - i] = kDigits[(color >> (4 * i)) & 0xF];
+  return text;
+}
+
+std::string NumberText(double value) {
+  char digits[32];
+  const auto [end, ec] = std::to_chars(std::begin(digits), std::end(digits), value);
+  return std::string(digits, end);
+}
+
+const std::string kGlowSize = NumberText(look::kGlowRestSize);
+const std::string kGlowRim = ColorText(look::kGlowRimColor);
+const std::string kGlowInner = ColorText(look::kGlowInnerColor);
+const std::string kGlowInnerOffset = NumberText(look::kGlowInnerOffset);
+const std::string kRingSize = NumberText(look::kRingSize);
+const std::string kRingColor = ColorText(look::kRingColor);
+const std::string kDiscSize = NumberText(look::kDiscSize);
+const std::string kDiscColor = ColorText(look::kLowBandColor);
 
 constexpr std::array kForm1Settings{
     TSetting{"Caption", "Form1"},
@@ -24,34 +54,29 @@ constexpr std::array kForm1Events{TSetting{"OnCreate", "FormCreate"}};
 
 constexpr std::array kLayout1{TSetting{"Align", "Client"}};
 
-constexpr std::array kCircle3{
+const std::array kCircle3{
     TSetting{"Align", "Center"},
-    TSetting{"Width", "130"},
-    TSetting{"Height", "130"},
+    TSetting{"Width", kGlowSize},
+    TSetting{"Height", kGlowSize},
     TSetting{"Fill.Kind", "Gradient"},
     TSetting{"Fill.Gradient.Style", "Radial"},
-    TSetting{"Fill.Gradient.Points[0].Color", "xA91DE0FF"},
+    TSetting{"Fill.Gradient.Points[0].Color", kGlowRim},
     TSetting{"Fill.Gradient.Points[0].Offset", "0"},
-    TSetting{"Fill.Gradient.Points[1].Color", "x5DFFFFFF"},
-    TSetting{"Fill.Gradient.Points[1].Offset", "0.0900621116161346"},
+    TSetting{"Fill.Gradient.Points[1].Color", kGlowInner},
+    TSetting{"Fill.Gradient.Points[1].Offset", kGlowInnerOffset},
     TSetting{"Stroke.Kind", "None"},
 };
 
-constexpr std::array kCircle2{
-    TSetting{"Align", "Center"},
-    TSetting{"Width", "120"},
-    TSetting{"Height", "120"},
-    TSetting{"Fill.Kind", "None"},
-    TSetting{"Stroke.Color", "xC7AEAEAE"},
+const std::array kCircle2{
+    TSetting{"Align", "Center"},          TSetting{"Width", kRingSize},
+    TSetting{"Height", kRingSize},        TSetting{"Fill.Kind", "None"},
+    TSetting{"Stroke.Color", kRingColor},
 };
 
-constexpr std::array kCircle1{
-    TSetting{"Align", "Center"},
-    TSetting{"Width", "110"},
-    TSetting{"Height", "110"},
-    TSetting{"Fill.Color", "xFF1DE0FF"},
-    TSetting{"Stroke.Kind", "None"},
-    TSetting{"PopupMenu", "PopupMenu1"},
+const std::array kCircle1{
+    TSetting{"Align", "Center"},     TSetting{"Width", kDiscSize},
+    TSetting{"Height", kDiscSize},   TSetting{"Fill.Color", kDiscColor},
+    TSetting{"Stroke.Kind", "None"}, TSetting{"PopupMenu", "PopupMenu1"},
 };
 constexpr std::array kCircle1Events{TSetting{"OnMouseDown", "Circle1MouseDown"}};
 

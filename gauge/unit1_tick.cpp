@@ -8,23 +8,24 @@
 #include "measure/system_times.h"
 #include "ui/animation.h"
 #include "ui/format_settings.h"
+#include "ui/render/gauge_look.h"
 
 ui::TFloatAnimation* HeightPulse = nullptr;
 ui::TFloatAnimation* WidthPulse = nullptr;
 
 namespace {
 
-/// The glow's size at rest; a pulse swells it by as many pixels as the load has percent.
-constexpr int kGlowRestSize = 130;
+using ui::look::kGlowRestSize;
+using ui::look::kHighBandColor;
+using ui::look::kLowBandColor;
+using ui::look::kMiddleBandColor;
+
 /// The wait between the first tick and the first swell: it runs out in the
 /// long frame after that tick, so the pulse sets out from rest.
 constexpr double kPulseDelay = 0.5;
 constexpr double kFadeDuration = 0.5;
 
 constexpr float kLowBandOffset = 0.1f;
-constexpr ui::TAlphaColor kLowBandColor = 0xFF1DE0FF;     // opaque cyan, the disc at rest
-constexpr ui::TAlphaColor kMiddleBandColor = 0xA91DFF54;  // translucent green
-constexpr ui::TAlphaColor kHighBandColor = 0xA9FF1D1D;    // translucent red
 
 constexpr int kLowBandTop = 15;
 /// The top of the middle band. A load of exactly 25 belongs here: left out of

@@ -4,26 +4,26 @@
 #include <stdexcept>
 
 #include "ui/render/canvas.h"
+#include "ui/render/gauge_look.h"
 #include "ui/render/image.h"
 
 namespace ui {
 
 namespace {
 
-// The gauge's own proportions and colours: glow radius 65, ring 60, disc 55.
-constexpr float kGlowRadius = 65;
-constexpr float kRingRadius = 60;
-constexpr float kDiscRadius = 55;
-
+// The gauge at rest, scaled so that its glow fills the icon.
 void DrawGauge(TCanvas& canvas, int size) {
   const float centre = static_cast<float>(size) / 2;
-  const float scale = centre / kGlowRadius;
+  const float scale = centre * 2 / look::kGlowRestSize;
   // Positions count from the rim in: a thin cyan rim around faint white.
   canvas.FillRadialCircle({centre, centre, centre},
-                          {{0, 0xA91DE0FF}, {0.09f, 0x5DFFFFFF}, {1, 0x5DFFFFFF}}, 1);
-  canvas.StrokeCircle({centre, centre, kRingRadius * scale}, std::max(1.0f, scale), 0xC7AEAEAE,
-                      1);
-  canvas.FillCircle({centre, centre, kDiscRadius * scale}, 0xFF1DE0FF, 1);
+                          {{0, look::kGlowRimColor},
+                           {static_cast<float>(look::kGlowInnerOffset), look::kGlowInnerColor},
+                           {1, look::kGlowInnerColor}},
+                          1);
+  canvas.StrokeCircle({centre, centre, look::kRingSize * scale / 2}, std::max(1.0f, scale),
+                      look::kRingColor, 1);
+  canvas.FillCircle({centre, centre, look::kDiscSize * scale / 2}, look::kLowBandColor, 1);
 }
 
 }  // namespace
