@@ -12,7 +12,9 @@ packages=(
   libxcb1-dev libxcb-shape0-dev libxcb-randr0-dev libxcb-shm0-dev
   libxcb-ewmh-dev libxcb-icccm4-dev libxcb-xfixes0-dev
   libxcb-screensaver0-dev libxcb-dpms0-dev
-  libcairo2-dev libpango1.0-dev fonts-dejavu-core
+  libpango1.0-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  # cairo: the yardstick that tests and benchmarks hold our drawing against
+  libcairo2-dev
 )
 # The Windows cross build: the compiler, GoogleTest's sources for its tests,
 # and Wine with the fonts Windows programs expect to run them.

@@ -45,8 +45,13 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == cpu-gauge ]] || fail "package name '$(field Package)'"
 [[ $(field Section) == utils ]] || fail "section '$(field Section)', expected utils"
 # The libraries the program links against, as dpkg-shlibdeps worked them out.
-for library in libc6 libcairo2 libpango-1.0-0 libxcb1; do
+for library in libc6 libpango-1.0-0 libpangoft2-1.0-0 libfreetype6 libfontconfig1 libxcb1; do
   field Depends | grep -q "\b$library\b" || fail "Depends lacks $library: $(field Depends)"
+done
+# Text goes through FreeType straight into our own picture: nothing of cairo
+# or Xlib is loaded, so nothing of them is asked for.
+for library in libcairo2 libpixman-1-0 libx11-6 libxrender1 libxext6; do
+  if field Depends | grep -q "\b$library\b"; then fail "Depends names $library: $(field Depends)"; fi
 done
 
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents"

@@ -34,6 +34,10 @@ IWindowBackend& TApplication::WindowSystem() {
   return *windowSystem_;
 }
 
+void TApplication::UseWindowSystem(std::unique_ptr<IWindowBackend> windowSystem) {
+  windowSystem_ = std::move(windowSystem);
+}
+
 void TApplication::AdoptForm(std::unique_ptr<TCustomForm> form) {
   forms_.push_back(std::move(form));
 }

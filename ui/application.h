@@ -95,6 +95,9 @@ class TApplication {
   /// The one window system the application's windows live on, reached on
   /// first use. Throws std::runtime_error when none can be reached.
   IWindowBackend& WindowSystem();
+  /// Puts the application's windows on `windowSystem` instead (tests give
+  /// one of their own); only before the first window.
+  void UseWindowSystem(std::unique_ptr<IWindowBackend> windowSystem);
 
   TimerQueue& Timers() { return timers_; }
   /// The clock that drives every running animation on this loop.

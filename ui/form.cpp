@@ -4,6 +4,7 @@
 
 #include "ui/application.h"
 #include "ui/form_reach.h"
+#include "ui/menu_session.h"
 #include "ui/menus.h"
 #include "ui/placement.h"
 #include "ui/popup_menu.h"
@@ -69,7 +70,7 @@ void TForm::AttachPopupMenus(TFmxObject& object) {
 
 void TForm::RunPopupMenu(TPopupMenu& menu, int screenX, int screenY) {
   if (!window_) return;
-  const TMenuOutcome outcome = Application().WindowSystem().RunPopupMenu(menu, screenX, screenY);
+  const TMenuOutcome outcome = RunContextMenu(Application(), menu, screenX, screenY);
   if (outcome.Chosen != nullptr) DeliverMenuClick(Application().Timers(), *outcome.Chosen);
   if (outcome.OutsidePress && !Application().QuitRequested()) {
     // The press that closed the menu counts as a press on the gauge too, so

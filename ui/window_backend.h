@@ -4,11 +4,11 @@
 /// what is declared here and nothing else of ours sees the window system:
 ///  - the window system: IWindowBackend, chosen while the program runs from
 ///    the WindowSystems() this build holds (see MakeWindowBackend);
-///  - a window that shows a form's picture and reports input (IBackendWindow,
-///    IWindowEvents), the work area, and the context menu's popup;
+///  - a window that shows a form's picture or a popup menu's card and
+///    reports input (IBackendWindow, IWindowEvents), and the work areas;
 ///  - the loop's wait on the window system's events (WaitForEventSources);
 ///  - the process's start-up and its failed start (InitializePlatform,
-///    ShowStartupError);
+///    ShowStartupError), and its allocator (ReleaseFreedMemory);
 ///  - the text engine: TextEngine::Impl and TextLayout's laying out and
 ///    drawing (ui/render/text_layout.h), pango on Linux, GDI on Windows.
 
@@ -53,6 +53,8 @@ class IWindowEvents {
   /// another window or program (a prompt, the start menu, a switch of
   /// tasks): whatever was following the pointer ends, as at a release.
   virtual void WindowCaptureLost() {}
+  /// A key pressed while the window holds the keyboard (CaptureKeyboard).
+  virtual void WindowKey(TMenuKey key) { (void)key; }
 };
 
 struct TWindowOptions {
@@ -103,6 +105,10 @@ class IBackendWindow {
   /// Sends every pointer event to this window until ReleasePointer; false when refused.
   virtual bool CapturePointer() = 0;
   virtual void ReleasePointer() = 0;
+  /// Sends every key press to this window until ReleaseKeyboard, as
+  /// WindowKey; false when refused.
+  virtual bool CaptureKeyboard() = 0;
+  virtual void ReleaseKeyboard() = 0;
 };
 
 /// One window system, for one application.
@@ -115,10 +121,8 @@ class IWindowBackend {
   /// window system refuses it.
   virtual std::unique_ptr<IBackendWindow> MakeWindow(const TWindowOptions& options,
                                                      IWindowEvents& events) = 0;
-  /// Opens `menu` with its corner at a screen point (kept inside the work
-  /// area under it) and runs the application's loop until a choice, a
-  /// dismissal or the quit request ends it. Timers keep firing meanwhile.
-  virtual TMenuOutcome RunPopupMenu(TPopupMenu& menu, int screenX, int screenY) = 0;
+  /// Every monitor's work area, where a popup may be placed.
+  virtual std::vector<TRect> MonitorWorkAreas() = 0;
 };
 
 /// A window system this build can run on.
@@ -158,6 +162,11 @@ void WaitForEventSources(std::vector<TWatchedSource>& sources,
 /// Process-wide set-up before anything else, among it reading the user's
 /// number format once (see FormatSettings).
 void InitializePlatform();
+
+/// Hands memory the process has freed back to the system where its
+/// allocator keeps it: a closed menu frees its image and layouts between
+/// blocks that live on, which would otherwise stay resident.
+void ReleaseFreedMemory();
 
 /// Shows an error that ended start-up the way the platform does: titled
 /// "Application Error", giving the error's kind, the program and its message.

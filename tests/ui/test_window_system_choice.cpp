@@ -21,7 +21,7 @@ class NamedBackend final : public ui::IWindowBackend {
                                                  ui::IWindowEvents&) override {
     return nullptr;
   }
-  ui::TMenuOutcome RunPopupMenu(ui::TPopupMenu&, int, int) override { return {}; }
+  std::vector<ui::TRect> MonitorWorkAreas() override { return {}; }
   std::string Name;
 };
 

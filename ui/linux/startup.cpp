@@ -1,5 +1,5 @@
 // Start-up on Linux: one malloc arena, the locale's number format, and
-// start-up errors reported on stderr.
+// start-up errors reported on stderr; and glibc's freed memory given back.
 
 #include <malloc.h>
 
@@ -21,6 +21,8 @@ void InitializePlatform() {
   std::setlocale(LC_ALL, "");
   FormatSettings = FormatSettingsFromLocale();
 }
+
+void ReleaseFreedMemory() { malloc_trim(0); }
 
 void ShowStartupError(const ErrorDescription& error) {
   std::fprintf(stderr, "Application Error\n\nException %s in %s: %s\n", error.Kind.c_str(),

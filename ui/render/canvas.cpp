@@ -6,6 +6,7 @@
 #include "ui/rect_ops.h"
 #include "ui/render/circle_coverage.h"
 #include "ui/render/radial_glow.h"
+#include "ui/render/rounded_rect_coverage.h"
 
 namespace ui {
 namespace {
@@ -23,12 +24,23 @@ TRect CircleBounds(const TCircleShape& circle, float reach) {
 
 // A straight colour premultiplied with rounding to nearest.
 TPixel PremultipliedColor(const TColorF& c) {
-  auto channel = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
+  auto channel = [](float v) {
+    return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+  };
   const std::uint32_t a = channel(c.A);
   const std::uint32_t r = channel(c.R * c.A / 255);
   const std::uint32_t g = channel(c.G * c.A / 255);
   const std::uint32_t b = channel(c.B * c.A / 255);
   return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+// Rounded shapes narrower than a pixel are not drawn: their corners would
+// have no room.
+bool AtLeastAPixel(const TRectF& rect) { return rect.Width() >= 1 && rect.Height() >= 1; }
+
+// A corner radius that the rectangle has room for, never below half a pixel.
+float CornerRadius(const TRectF& rect, float radius) {
+  return std::clamp(radius, 0.5f, std::min(rect.Width(), rect.Height()) / 2);
 }
 
 }  // namespace
@@ -98,9 +110,9 @@ void TCanvas::FillCircle(const TCircleShape& circle, TAlphaColor color, float op
   const TPixel source = Premultiply(WithOpacity(color, opacity));
   if (source == 0) return;
   ForEachPixel(CircleBounds(circle, kEdgeReach), [&](int x, int y, TPixel& pixel) {
-    const float coverage = DiscCoverage(static_cast<float>(x) + 0.5f - circle.CenterX,
-                                        static_cast<float>(y) + 0.5f - circle.CenterY,
-                                        circle.Radius);
+    const float coverage =
+        DiscCoverage(static_cast<float>(x) + 0.5f - circle.CenterX,
+                     static_cast<float>(y) + 0.5f - circle.CenterY, circle.Radius);
     if (coverage > 0) pixel = Over(ScalePixel(source, CoverageLevel(coverage)), pixel);
   });
 }
@@ -113,15 +125,15 @@ void TCanvas::StrokeCircle(const TCircleShape& circle, float thickness, TAlphaCo
   const float inner = circle.Radius - thickness / 2;
   const float outer = circle.Radius + thickness / 2;
   ForEachPixel(CircleBounds(circle, thickness / 2 + kEdgeReach), [&](int x, int y, TPixel& pixel) {
-    const float coverage = BandCoverage(static_cast<float>(x) + 0.5f - circle.CenterX,
-                                        static_cast<float>(y) + 0.5f - circle.CenterY, inner,
-                                        outer);
+    const float coverage =
+        BandCoverage(static_cast<float>(x) + 0.5f - circle.CenterX,
+                     static_cast<float>(y) + 0.5f - circle.CenterY, inner, outer);
     if (coverage > 0) pixel = Over(ScalePixel(source, CoverageLevel(coverage)), pixel);
   });
 }
 
-void TCanvas::FillRadialCircle(const TCircleShape& circle,
-                               const std::vector<TGradientStop>& stops, float opacity) {
+void TCanvas::FillRadialCircle(const TCircleShape& circle, const std::vector<TGradientStop>& stops,
+                               float opacity) {
   if (!(circle.Radius > 0) || stops.empty()) return;
   RadialGlow glow;
   glow.Set({circle, stops, opacity});
@@ -147,15 +159,47 @@ void TCanvas::FillLinearCircle(const TCircleShape& circle, const TRectF& box,
   if (!(circle.Radius > 0) || stops.empty()) return;
   const float height = box.Height();
   ForEachPixel(CircleBounds(circle, kEdgeReach), [&](int x, int y, TPixel& pixel) {
-    const float coverage = DiscCoverage(static_cast<float>(x) + 0.5f - circle.CenterX,
-                                        static_cast<float>(y) + 0.5f - circle.CenterY,
-                                        circle.Radius);
+    const float coverage =
+        DiscCoverage(static_cast<float>(x) + 0.5f - circle.CenterX,
+                     static_cast<float>(y) + 0.5f - circle.CenterY, circle.Radius);
     if (!(coverage > 0)) return;
-    const float position =
-        height > 0 ? (static_cast<float>(y) + 0.5f - box.Top) / height : 0.0f;
+    const float position = height > 0 ? (static_cast<float>(y) + 0.5f - box.Top) / height : 0.0f;
     TColorF color = ColorAt(stops, std::clamp(position, 0.0f, 1.0f));
     color.A *= opacity;
     pixel = Over(ScalePixel(PremultipliedColor(color), CoverageLevel(coverage)), pixel);
+  });
+}
+
+void TCanvas::FillRoundedRect(const TRectF& rect, float radius, TAlphaColor color) {
+  StrokeRoundedRect(rect, radius, std::max(rect.Width(), rect.Height()), color);
+}
+
+void TCanvas::StrokeRoundedRect(const TRectF& rect, float radius, float thickness,
+                                TAlphaColor color) {
+  if (!(thickness > 0) || !AtLeastAPixel(rect)) return;
+  const TPixel source = Premultiply(color);
+  if (source == 0) return;
+  const float outerRadius = CornerRadius(rect, radius);
+  const TRectF inner = rect.Inflated(-thickness);
+  const bool hollow = AtLeastAPixel(inner);
+  const float innerRadius = hollow ? CornerRadius(inner, outerRadius - thickness) : 0;
+  ForEachPixel(EnclosingRect(rect), [&](int x, int y, TPixel& pixel) {
+    const float cx = static_cast<float>(x) + 0.5f;
+    const float cy = static_cast<float>(y) + 0.5f;
+    float coverage = RoundedRectCoverage(cx, cy, rect, outerRadius);
+    if (hollow) coverage -= RoundedRectCoverage(cx, cy, inner, innerRadius);
+    if (coverage > 0) pixel = Over(ScalePixel(source, CoverageLevel(coverage)), pixel);
+  });
+}
+
+void TCanvas::FillCoverage(const TRect& area, const std::uint8_t* coverage, int stride,
+                           TAlphaColor color) {
+  const TPixel source = Premultiply(color);
+  if (source == 0) return;
+  ForEachPixel(area, [&](int x, int y, TPixel& pixel) {
+    const std::uint32_t level =
+        coverage[static_cast<std::ptrdiff_t>(y - area.Y) * stride + (x - area.X)];
+    if (level != 0) pixel = Over(ScalePixel(source, level), pixel);
   });
 }
 

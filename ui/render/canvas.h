@@ -41,6 +41,14 @@ class TCanvas {
                         const std::vector<TGradientStop>& stops, float opacity);
   /// An outline band `thickness` wide centred on the circle's edge.
   void StrokeCircle(const TCircleShape& circle, float thickness, TAlphaColor color, float opacity);
+  /// Fills a rectangle whose corners are quarter circles of `radius`.
+  void FillRoundedRect(const TRectF& rect, float radius, TAlphaColor color);
+  /// The band `thickness` wide just inside a rounded rectangle's edge.
+  void StrokeRoundedRect(const TRectF& rect, float radius, float thickness, TAlphaColor color);
+  /// Lays `color` over the pixels of `area` in proportion to `coverage`: one
+  /// level (0 to 255) a pixel, `stride` levels a row, the first for the
+  /// area's top-left pixel. Glyphs that a text engine rendered come in so.
+  void FillCoverage(const TRect& area, const std::uint8_t* coverage, int stride, TAlphaColor color);
   void DrawTextIn(const TextLayout& text, const TRectF& box);
 
   /// The runs of row `y` (drawing coordinates) within `span` that drawing may

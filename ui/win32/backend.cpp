@@ -1,5 +1,5 @@
-// The Windows side of the window interface: layered windows, the primary
-// monitor's work area, and the system's context menu.
+// The Windows side of the window interface: layered windows, for the gauge
+// and for a popup menu, and the monitors' work areas.
 
 #include <windows.h>
 
@@ -7,15 +7,25 @@
 #include <string>
 
 #include "ui/program.h"
-#include "ui/window_backend.h"
 #include "ui/win32/layered_window.h"
 #include "ui/win32/message_source.h"
-#include "ui/win32/menu_window.h"
 #include "ui/win32/win_handles.h"
+#include "ui/window_backend.h"
 
 namespace ui {
 namespace win32 {
 namespace {
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (::GetMonitorInfoW(monitor, &info)) {
+    const RECT& r = info.rcWork;
+    reinterpret_cast<std::vector<TRect>*>(list)->push_back(
+        {r.left, r.top, r.right - r.left, r.bottom - r.top});
+  }
+  return TRUE;
+}
 
 class Win32Backend final : public IWindowBackend {
  public:
@@ -24,7 +34,8 @@ class Win32Backend final : public IWindowBackend {
     // A window program has no console to write to: an error that escapes a
     // handler is shown in a message box, and the loop goes on after it.
     application_.SetReporter([](const std::string& report) {
-      ::MessageBoxW(nullptr, Widened(report).c_str(), Widened(kProgramName).c_str(), MB_OK | MB_ICONERROR);
+      ::MessageBoxW(nullptr, Widened(report).c_str(), Widened(kProgramName).c_str(),
+                    MB_OK | MB_ICONERROR);
     });
   }
 
@@ -40,12 +51,14 @@ class Win32Backend final : public IWindowBackend {
   }
 
   std::unique_ptr<IBackendWindow> MakeWindow(const TWindowOptions& options,
-                                               IWindowEvents& events) override {
-    return std::make_unique<LayeredWindow>(application_, options, events);
+                                             IWindowEvents& events) override {
+    return std::make_unique<LayeredWindow>(application_, messages_, options, events);
   }
 
-  TMenuOutcome RunPopupMenu(TPopupMenu& menu, int screenX, int screenY) override {
-    return RunMenuWindow(application_, messages_, menu, screenX, screenY);
+  std::vector<TRect> MonitorWorkAreas() override {
+    std::vector<TRect> areas;
+    ::EnumDisplayMonitors(nullptr, nullptr, &AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+    return areas;
   }
 
  private:

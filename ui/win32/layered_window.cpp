@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/application.h"
+#include "ui/win32/message_source.h"
 #include "ui/rect_ops.h"
 #include "ui/win32/probe.h"
 
@@ -18,6 +19,21 @@ TShiftState ShiftOf(WPARAM wParam, bool doubleClick) {
   shift.ssCtrl = (wParam & MK_CONTROL) != 0;
   shift.ssAlt = ::GetKeyState(VK_MENU) < 0;
   return shift;
+}
+
+TMenuKey MenuKeyOf(WPARAM virtualKey) {
+  switch (virtualKey) {
+    case VK_ESCAPE:
+      return TMenuKey::Escape;
+    case VK_RETURN:
+      return TMenuKey::Enter;
+    case VK_UP:
+      return TMenuKey::Up;
+    case VK_DOWN:
+      return TMenuKey::Down;
+    default:
+      return TMenuKey::Other;
+  }
 }
 
 TPointF ClientPointOf(LPARAM lParam) {
@@ -48,9 +64,9 @@ const wchar_t* GaugeWindowClass() {
   return name;
 }
 
-LayeredWindow::LayeredWindow(TApplication& application, const TWindowOptions& options,
-                             IWindowEvents& events)
-    : application_(application), events_(events), bounds_(options.Bounds) {
+LayeredWindow::LayeredWindow(TApplication& application, MessageSource& messages,
+                             const TWindowOptions& options, IWindowEvents& events)
+    : application_(application), messages_(messages), events_(events), bounds_(options.Bounds) {
   // The window carries the program's one taskbar entry itself (WS_EX_APPWINDOW):
   // under Wine an owned window would be left off the taskbar and an
   // invisible owner could show as a second entry.
@@ -169,6 +185,16 @@ bool LayeredWindow::CapturePointer() {
 void LayeredWindow::ReleasePointer() {
   if (::GetCapture() == window_.get()) ::ReleaseCapture();
 }
+
+bool LayeredWindow::CaptureKeyboard() {
+  messages_.SetKeyFilter([this](const MSG& message) {
+    events_.WindowKey(MenuKeyOf(message.wParam));
+    return true;
+  });
+  return true;
+}
+
+void LayeredWindow::ReleaseKeyboard() { messages_.SetKeyFilter({}); }
 
 LRESULT CALLBACK LayeredWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<LayeredWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));

@@ -20,10 +20,13 @@ class TApplication;
 
 namespace ui::win32 {
 
+class MessageSource;
+
 class LayeredWindow final : public IBackendWindow {
  public:
   /// Creates the window, hidden. Throws std::runtime_error when Windows refuses.
-  LayeredWindow(TApplication& application, const TWindowOptions& options, IWindowEvents& events);
+  LayeredWindow(TApplication& application, MessageSource& messages, const TWindowOptions& options,
+                IWindowEvents& events);
   ~LayeredWindow() override;
   LayeredWindow(const LayeredWindow&) = delete;
   LayeredWindow& operator=(const LayeredWindow&) = delete;
@@ -44,6 +47,10 @@ class LayeredWindow final : public IBackendWindow {
   std::optional<TPointF> PointerInWindow() const override;
   bool CapturePointer() override;
   void ReleasePointer() override;
+  // The gauge keeps the focus under a popup, so a popup reads the thread's
+  // key presses before any window sees them.
+  bool CaptureKeyboard() override;
+  void ReleaseKeyboard() override;
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -52,6 +59,7 @@ class LayeredWindow final : public IBackendWindow {
   void CopyIntoSurface(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed);
 
   TApplication& application_;
+  MessageSource& messages_;
   IWindowEvents& events_;
   TRect bounds_;
   WindowHandle window_;

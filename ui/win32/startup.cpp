@@ -52,4 +52,9 @@ void ShowStartupError(const ErrorDescription& error) {
   ::MessageBoxW(nullptr, text.c_str(), L"Application Error", MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
+void ReleaseFreedMemory() {
+  // Coalesces the heap's free blocks and gives whole free pages back.
+  ::HeapCompact(::GetProcessHeap(), 0);
+}
+
 }  // namespace ui

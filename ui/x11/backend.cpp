@@ -1,5 +1,6 @@
 // The X11 side of the window interface: the gauge's window, the work area
-// from RandR and the window manager, and the override-redirect menu.
+// from RandR and the window manager; a popup menu is an override-redirect
+// window of its own.
 
 #include <memory>
 
@@ -7,7 +8,6 @@
 #include "ui/window_backend.h"
 #include "ui/x11/connection.h"
 #include "ui/x11/desktop.h"
-#include "ui/x11/menu_window.h"
 #include "ui/x11/window.h"
 
 namespace ui {
@@ -16,8 +16,7 @@ namespace {
 
 class X11Backend final : public IWindowBackend {
  public:
-  explicit X11Backend(TApplication& application)
-      : application_(application), connection_(XConnection::Acquire(application)) {}
+  explicit X11Backend(TApplication& application) : connection_(XConnection::Acquire(application)) {}
 
   TRect PrimaryWorkArea() override { return PrimaryMonitorWorkArea(*connection_); }
 
@@ -26,12 +25,9 @@ class X11Backend final : public IWindowBackend {
     return std::make_unique<XWindow>(connection_, options, events);
   }
 
-  TMenuOutcome RunPopupMenu(TPopupMenu& menu, int screenX, int screenY) override {
-    return x11::RunPopupMenu(connection_, application_, menu, screenX, screenY);
-  }
+  std::vector<TRect> MonitorWorkAreas() override { return AllMonitorWorkAreas(*connection_); }
 
  private:
-  TApplication& application_;
   std::shared_ptr<XConnection> connection_;
 };
 

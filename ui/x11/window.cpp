@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "ui/rect_ops.h"
+#include "ui/x11/keyboard.h"
 #include "ui/x11/window_properties.h"
 
 namespace ui::x11 {
@@ -95,6 +96,7 @@ XWindow::~XWindow() {
   sight_.reset();
   connection_->RemoveListener(this);
   if (grabbed_) xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
+  if (keyboardGrabbed_) UngrabKeyboard(*connection_);
   presenter_.reset();
   if (window_ != 0) xcb_destroy_window(c_, window_);
   if (colormap_ != 0) xcb_free_colormap(c_, colormap_);
@@ -210,6 +212,16 @@ bool XWindow::CapturePointer() {
   return grabbed_;
 }
 
+bool XWindow::CaptureKeyboard() {
+  keyboardGrabbed_ = GrabKeyboard(*connection_, window_);
+  return keyboardGrabbed_;
+}
+
+void XWindow::ReleaseKeyboard() {
+  if (keyboardGrabbed_) UngrabKeyboard(*connection_);
+  keyboardGrabbed_ = false;
+}
+
 void XWindow::ReleasePointer() {
   xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
   grabbed_ = false;
@@ -227,6 +239,12 @@ void XWindow::HandleEvent(const xcb_generic_event_t& event) {
     case XCB_EXPOSE:
       HandleExpose(reinterpret_cast<const xcb_expose_event_t&>(event));
       return;
+    case XCB_KEY_PRESS: {
+      // Only a window that holds the keyboard is sent its keys.
+      const auto& key = reinterpret_cast<const xcb_key_press_event_t&>(event);
+      if (key.event == window_) events_.WindowKey(MenuKeyOf(*connection_, key.detail));
+      return;
+    }
     case XCB_CLIENT_MESSAGE:
       HandleClientMessage(reinterpret_cast<const xcb_client_message_event_t&>(event));
       return;
@@ -355,6 +373,7 @@ void XWindow::HandleClientMessage(const xcb_client_message_event_t& event) {
 void XWindow::ConnectionLost() {
   viewable_ = false;
   grabbed_ = false;
+  keyboardGrabbed_ = false;
   events_.WindowSystemLost();
 }
 

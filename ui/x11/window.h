@@ -91,6 +91,8 @@ class XWindow final : public IBackendWindow, public IEventListener {
   /// Takes every pointer event until ReleasePointer; false when refused.
   bool CapturePointer() override;
   void ReleasePointer() override;
+  bool CaptureKeyboard() override;
+  void ReleaseKeyboard() override;
 
   void HandleEvent(const xcb_generic_event_t& event) override;
   void ConnectionLost() override;
@@ -135,6 +137,7 @@ class XWindow final : public IBackendWindow, public IEventListener {
   bool onRoot_ = true;
   bool focusWhenViewable_ = false;
   bool grabbed_ = false;
+  bool keyboardGrabbed_ = false;
   std::unique_ptr<Presenter> presenter_;
   // Without a compositor, the desktop's picture under the window: pixels are
   // laid over it, so soft edges look as they do composited.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/x11/pango_text.h"
+#include "ui/pango/pango_text.h"
 
 namespace ui {
 namespace {

@@ -8,11 +8,15 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "support/cairo_handles.h"
 #include "ui/render/canvas.h"
 #include "ui/render/image.h"
-#include "ui/x11/cairo_handles.h"
 
 namespace ui {
+using testing_support::CairoContext;
+using testing_support::CairoSurface;
+using testing_support::MakeContext;
+using testing_support::MakeImageSurfaceFor;
 namespace {
 
 constexpr int kSize = 140;
@@ -72,13 +76,12 @@ TEST_P(CanvasAgainstCairo, DrawsTheSameCircleWithinEdgeNoise) {
   EXPECT_LT(differing, kSize * 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, CanvasAgainstCairo,
-    testing::Values(CircleCase{{70, 70, 55}, 0xFF1DE0FF, 0},
-                    CircleCase{{70, 70, 55}, 0xA9FF1D1D, 0},
-                    CircleCase{{69.5f, 69.5f, 59.5f}, 0xC7AEAEAE, 1},
-                    CircleCase{{70, 70, 59.5f}, 0xC7AEAEAE, 1},
-                    CircleCase{{70.25f, 69.75f, 3.3f}, 0xFF000000, 0}));
+INSTANTIATE_TEST_SUITE_P(Shapes, CanvasAgainstCairo,
+                         testing::Values(CircleCase{{70, 70, 55}, 0xFF1DE0FF, 0},
+                                         CircleCase{{70, 70, 55}, 0xA9FF1D1D, 0},
+                                         CircleCase{{69.5f, 69.5f, 59.5f}, 0xC7AEAEAE, 1},
+                                         CircleCase{{70, 70, 59.5f}, 0xC7AEAEAE, 1},
+                                         CircleCase{{70.25f, 69.75f, 3.3f}, 0xFF000000, 0}));
 
 }  // namespace
 }  // namespace ui
