@@ -29,7 +29,7 @@ if [[ "${1:-}" == "--test" ]]; then
     clang libclang-rt-dev
     xvfb openbox picom xdotool x11-utils x11-apps x11-xserver-utils imagemagick
     libxcb-damage0-dev xserver-xorg-core xserver-xorg-video-dummy
-    locales stress-ng hsetroot
+    locales stress-ng hsetroot inotify-tools util-linux
     desktop-file-utils groff-base
   )
 fi

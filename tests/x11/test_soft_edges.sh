@@ -1,7 +1,8 @@
 # Without a compositor the gauge lays its soft edges over the picture the
 # desktop publishes (here a solid colour set by hsetroot), so it looks as it
 # does composited: the glow and the disc match a composited screenshot, the
-# corners show the desktop, and a new wallpaper is taken up at once.
+# corners show the desktop, and a new wallpaper is taken up at once. Both
+# screenshots show an idle machine after the first tick, whatever the host does.
 source "$(dirname "$0")/lib.sh"
 
 command -v hsetroot >/dev/null || fail "hsetroot is not installed"
@@ -31,29 +32,44 @@ close() {
 }
 near() { close "$2" "$3" || fail "$1: $2 is not within 3 levels of $3"; }
 
-# The glow at radius 62 on its rim gradient, the disc away from the text,
-# a corner, and the glow's flat white at radius 57, between disc and ring.
-POINTS=(210 148 240 210 3 3 210 153)
+# The glow at radius 62 on its rim gradient, the disc below the text (whose
+# clock rate differs from run to run), a corner, and the glow's flat white
+# at radius 57, between disc and ring.
+POINTS=(210 148 210 258 3 3 210 153)
+
+# settled WANT NAME X Y...: samples until two screenshots in a row agree and
+# the last passes WANT (a command given the samples): the frame after the
+# first tick's read, and a compositor's first frames over black, come a
+# moment after the condition that the test waited for.
+settled() {
+  local want=$1 name=$2 last= now
+  shift 2
+  for _ in $(seq 40); do
+    now=$(sample "$name" "$@")
+    [[ $now == "$last" ]] && "$want" "$now" && break
+    last=$now
+  done
+  echo "$now"
+}
+anything() { true; }
+white_over_desktop() { local -a s; mapfile -t s <<<"$1"; close "${s[3]}" "130 163 198"; }
 
 start_x 800x600
 start_openbox
 hsetroot -solid '#3a6ea5' >/dev/null 2>&1 || fail "hsetroot could not set the desktop"
+# The look stands still once the first tick has read an idle machine.
+machine_load 0
 
-# Both screenshots are taken before the first tick changes the look.
 start_gauge
-mapfile -t plain < <(sample plain "${POINTS[@]}")
+wait_for_ticks 1
+mapfile -t plain < <(settled anything plain "${POINTS[@]}")
 kill "$GAUGE_PID"
 wait "$GAUGE_PID" 2>/dev/null || true
 
 start_picom
 start_gauge
-# The compositor may show a new window's first frames over black before it
-# lays it over the desktop: take the screenshot once the flat white is over it.
-for _ in $(seq 10); do
-  mapfile -t composited < <(sample composited "${POINTS[@]}")
-  close "${composited[3]}" "130 163 198" && break
-  sleep 0.1
-done
+wait_for_ticks 1
+mapfile -t composited < <(settled white_over_desktop composited "${POINTS[@]}")
 stop_picom
 
 near "the glow at radius 62" "${plain[0]}" "${composited[0]}"

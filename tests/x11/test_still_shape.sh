@@ -9,18 +9,19 @@ source "$(dirname "$0")/lib.sh"
 TICK_MS=1050
 COUNT_SECONDS=10
 
-# At a load of 30 % the glow itself reaches radius 80, and the gauge shows
-# a busy machine as busy: wait until the input shape the gauge keeps leaves
-# the press point out, which it does once a tick has seen a quieter machine.
+# The gauge reads a machine busy at 10 %, whatever the host does: its glow
+# then pulses between radius 65 and 70, within the input shape it keeps,
+# and a press at radius 80 must pass through. The shape leaves the point
+# out once the second tick has set the pulse.
 wait_until_beyond_reach() {
-  wait_until 60 bash -c "! '$HELPER' input-holds '$GAUGE_WINDOW' 210 130" ||
-    fail "$1: the machine stayed too busy for the pulse to keep within radius 80"
+  wait_until 20 bash -c "! '$HELPER' input-holds '$GAUGE_WINDOW' 210 130" ||
+    fail "$1: the input shape still holds radius 80 at a load of 10 %"
 }
 
 count_shape_changes() {
   local what=$1 counts bounding input limit
-  # Let the first tick start the pulse, so the count covers it pulsing.
-  sleep 2
+  # The second tick sets the pulse, so the count covers it pulsing.
+  wait_for_ticks 2
   counts=$("$HELPER" count-shape-notify "$GAUGE_WINDOW" "$COUNT_SECONDS") ||
     fail "$what: could not count shape changes: $counts"
   bounding=$(sed -n 's/.*bounding=\([0-9]*\).*/\1/p' <<<"$counts")
@@ -48,6 +49,7 @@ press_beyond_reach() {
 
 start_x 1366x768
 start_helper catcher catcher
+machine_load 10
 start_picom
 start_gauge
 count_shape_changes "picom without a manager"

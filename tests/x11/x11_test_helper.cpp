@@ -12,8 +12,12 @@
 //   maps-window MS      exit 0 when a window asked to map is mapped within MS milliseconds
 //   input-holds WINDOW X Y
 //                       exit 0 when WINDOW's input shape holds its point X,Y, 1 when not
+//   counters FILE PERCENT
+//                       keeps FILE a kernel counter file of a machine busy at PERCENT %:
+//                       its aggregate line moves on every 20 ms, in place
 // Every client prints "ready" once its window is mapped, then runs until killed.
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -382,6 +386,34 @@ int CountFrames(const char* windowText, const char* secondsText) {
   return 0;
 }
 
+// The counters of a machine busy at `percent`: every step adds `percent`
+// jiffies of user time and the rest of a hundred idle. Any number of steps
+// between two of the gauge's reads is then exactly that load. The line keeps
+// one width and is written in place with one call, so a read never meets a
+// short file.
+int Counters(const char* path, int percent) {
+  if (percent < 0 || percent > 100) return 2;
+  const int fd = ::open(path, O_WRONLY | O_CREAT, 0644);
+  if (fd < 0) {
+    std::perror(path);
+    return 2;
+  }
+  unsigned long long busy = 0;
+  unsigned long long idle = 1'000'000;  // idle since boot: the first reading is 0 %
+  for (;;) {
+    char line[96];
+    const int length = std::snprintf(line, sizeof line, "cpu  %020llu 0 0 %020llu 0 0 0 0 0 0\n",
+                                     busy, idle);
+    if (::pwrite(fd, line, static_cast<std::size_t>(length), 0) != length) {
+      std::perror(path);
+      return 2;
+    }
+    busy += static_cast<unsigned long long>(percent);
+    idle += static_cast<unsigned long long>(100 - percent);
+    ::usleep(20'000);
+  }
+}
+
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "cm-owned") return CompositorOwned();
@@ -392,12 +424,14 @@ int main(int argc, char** argv) {
   if (command == "count-shape-notify" && argc == 4) return CountShapeNotify(argv[2], argv[3]);
   if (command == "count-frames" && argc == 4) return CountFrames(argv[2], argv[3]);
   if (command == "maps-window" && argc == 3) return MapsWindow(std::atoi(argv[2]));
+  if (command == "counters" && argc == 4) return Counters(argv[2], std::atoi(argv[3]));
   if (command == "input-holds" && argc == 5) {
     return InputHolds(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
   }
   std::fprintf(
       stderr,
       "usage: x11_test_helper cm-owned|close W|dock H|catcher|startup PROGRAM|"
-      "count-shape-notify W SECONDS|count-frames W SECONDS|maps-window MS|input-holds W X Y\n");
+      "count-shape-notify W SECONDS|count-frames W SECONDS|maps-window MS|input-holds W X Y|"
+      "counters FILE PERCENT\n");
   return 2;
 }

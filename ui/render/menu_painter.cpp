@@ -13,7 +13,8 @@ constexpr float kHighlightRadius = kCardRadius - kMenuPadding / 2;
 /// The card widens by this much at a time until its widest label fits.
 constexpr int kWidthStep = 4;
 
-constexpr TAlphaColor kCardColor = 0xFAFBFBFB;  // near-white, barely translucent
+// Near-white and opaque: what lies under a menu never shows through its label.
+constexpr TAlphaColor kCardColor = 0xFFFBFBFB;
 // A hairline so that the card stands out on light windows.
 constexpr TAlphaColor kBorderColor = 0x38000000;
 constexpr TAlphaColor kHighlightColor = 0x291C87EB;

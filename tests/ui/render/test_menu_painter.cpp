@@ -11,7 +11,7 @@
 namespace ui {
 namespace {
 
-constexpr TPixel kCard = Premultiply(0xFAFBFBFB);
+constexpr TPixel kCard = Premultiply(0xFFFBFBFB);
 constexpr TPixel kBorder = Over(Premultiply(0x38000000), kCard);
 constexpr TPixel kHovered = Over(Premultiply(0x291C87EB), kCard);
 
