@@ -13,6 +13,8 @@ packages=(
   libxcb-ewmh-dev libxcb-icccm4-dev libxcb-xfixes0-dev
   libxcb-screensaver0-dev libxcb-dpms0-dev
   libpango1.0-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  # Wayland: the client library, its protocol compiler and xdg-shell, keys
+  libwayland-dev wayland-protocols libxkbcommon-dev
   # cairo: the yardstick that tests and benchmarks hold our drawing against
   libcairo2-dev
 )
@@ -31,6 +33,8 @@ if [[ "${1:-}" == "--test" ]]; then
     libxcb-damage0-dev xserver-xorg-core xserver-xorg-video-dummy
     locales stress-ng hsetroot inotify-tools util-linux
     desktop-file-utils groff-base
+    # the Wayland real-window tests: a headless compositor and its screenshots
+    sway grim wayland-utils
   )
 fi
 

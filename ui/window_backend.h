@@ -1,6 +1,6 @@
 #pragma once
 /// Every point where a window system, and the platform under it, plugs into
-/// the UI layer; a back end is one folder (ui/x11, ui/win32) that implements
+/// the UI layer; a back end is one folder (ui/x11, ui/wayland, ui/win32) that implements
 /// what is declared here and nothing else of ours sees the window system:
 ///  - the window system: IWindowBackend, chosen while the program runs from
 ///    the WindowSystems() this build holds (see MakeWindowBackend);
@@ -135,8 +135,13 @@ struct TWindowSystem {
 };
 
 /// The window systems of this build, in the order they are tried; the
-/// platform's folder defines it.
+/// platform's folder defines it (ui/linux: Wayland, then X11).
 std::vector<TWindowSystem> WindowSystems();
+
+/// Each Linux back end's way in, defined in its folder; throw
+/// std::runtime_error when their window system cannot be reached.
+std::unique_ptr<IWindowBackend> ConnectX11(TApplication& application);      // ui/x11
+std::unique_ptr<IWindowBackend> ConnectWayland(TApplication& application);  // ui/wayland
 
 /// The environment variable that names the one window system to use,
 /// instead of the first of WindowSystems() that can be reached.

@@ -34,10 +34,8 @@ class X11Backend final : public IWindowBackend {
 }  // namespace
 }  // namespace x11
 
-std::vector<TWindowSystem> WindowSystems() {
-  return {{"x11", [](TApplication& application) -> std::unique_ptr<IWindowBackend> {
-             return std::make_unique<x11::X11Backend>(application);
-           }}};
+std::unique_ptr<IWindowBackend> ConnectX11(TApplication& application) {
+  return std::make_unique<x11::X11Backend>(application);
 }
 
 }  // namespace ui

@@ -1,0 +1,371 @@
+#include "ui/wayland/window.h"
+
+#include <linux/input-event-codes.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "ui/program.h"
+#include "ui/render/pixel_runs.h"
+
+namespace ui::wayland {
+namespace {
+
+/// A frame the compositor has not asked for within this long is not being
+/// shown: the surface is covered by a full-screen window, its output is off,
+/// or the session is locked. The animations rest until it asks again.
+constexpr std::chrono::milliseconds kUnseenAfter{250};
+
+/// Roundtrips to wait for the compositor's first configure; it sends one
+/// for the first commit, so a compositor that sends none is broken.
+constexpr int kConfigureRoundtrips = 5;
+
+WaylandWindow& Self(void* data) { return *static_cast<WaylandWindow*>(data); }
+
+const wl_surface_listener kSurfaceListener{
+    [](void* data, wl_surface*, wl_output* output) { Self(data).EnteredOutput(output); },
+    [](void* data, wl_surface*, wl_output* output) { Self(data).LeftOutput(output); },
+};
+
+const zwlr_layer_surface_v1_listener kLayerListener{
+    [](void* data, zwlr_layer_surface_v1*, std::uint32_t serial, std::uint32_t, std::uint32_t) {
+      Self(data).LayerConfigured(serial);
+    },
+    [](void* data, zwlr_layer_surface_v1*) { Self(data).LayerClosed(); },
+};
+
+const xdg_surface_listener kXdgSurfaceListener{
+    [](void* data, xdg_surface*, std::uint32_t serial) { Self(data).XdgConfigured(serial); },
+};
+
+const xdg_popup_listener kPopupListener{
+    [](void* data, xdg_popup*, std::int32_t x, std::int32_t y, std::int32_t, std::int32_t) {
+      Self(data).PopupPlaced(x, y);
+    },
+    [](void* data, xdg_popup*) { Self(data).PopupDone(); },
+    [](void*, xdg_popup*, std::uint32_t) {},
+};
+
+const wl_callback_listener kFrameListener{
+    [](void* data, wl_callback*, std::uint32_t) { Self(data).FrameDone(); },
+};
+
+std::uint32_t ButtonCode(TMouseButton button) {
+  switch (button) {
+    case TMouseButton::mbLeft:
+      return BTN_LEFT;
+    case TMouseButton::mbRight:
+      return BTN_RIGHT;
+    case TMouseButton::mbMiddle:
+      break;
+  }
+  return BTN_MIDDLE;
+}
+
+}  // namespace
+
+WaylandWindow::WaylandWindow(std::shared_ptr<WaylandConnection> connection,
+                             const TWindowOptions& options, IWindowEvents& events,
+                             WaylandWindow* parent)
+    : connection_(std::move(connection)), events_(events), parent_(parent), bounds_(options.Bounds) {
+  surface_ = wl_compositor_create_surface(connection_->Compositor());
+  wl_surface_add_listener(surface_, &kSurfaceListener, this);
+  connection_->AddSurface(surface_, this);
+  buffers_ = std::make_unique<ShmBuffers>(connection_->Shm(), bounds_.Width, bounds_.Height);
+  if (options.Popup && parent_ != nullptr && parent_->layer_ != nullptr) {
+    MakePopup(options);
+  } else {
+    MakeLayerSurface(options);
+  }
+  WaitForConfigure();
+}
+
+WaylandWindow::~WaylandWindow() {
+  if (unseenTimer_ != kNoTimer) connection_->Application().Timers().Stop(unseenTimer_);
+  ReleaseKeyboard();
+  ReleasePointer();
+  connection_->RemoveSurface(surface_);
+  if (frameCallback_ != nullptr) wl_callback_destroy(frameCallback_);
+  if (popup_ != nullptr) xdg_popup_destroy(popup_);
+  if (xdgSurface_ != nullptr) xdg_surface_destroy(xdgSurface_);
+  if (layer_ != nullptr) zwlr_layer_surface_v1_destroy(layer_);
+  buffers_.reset();
+  wl_surface_destroy(surface_);
+  wl_display_flush(connection_->Display());
+}
+
+void WaylandWindow::MakeLayerSurface(const TWindowOptions& options) {
+  const std::uint32_t layer = options.StayOnTop ? ZWLR_LAYER_SHELL_V1_LAYER_TOP
+                                                : ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM;
+  layer_ = zwlr_layer_shell_v1_get_layer_surface(connection_->LayerShell(), surface_, nullptr,
+                                                 layer, kProgramName);
+  zwlr_layer_surface_v1_add_listener(layer_, &kLayerListener, this);
+  zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(bounds_.Width),
+                                 static_cast<std::uint32_t>(bounds_.Height));
+  // Placed by margins from the usable area's top-left corner, which is the
+  // origin of the coordinates this back end gives; a zone of 0 keeps out of
+  // the panels' reserved edges and reserves nothing of its own.
+  zwlr_layer_surface_v1_set_anchor(
+      layer_, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT);
+  zwlr_layer_surface_v1_set_margin(layer_, bounds_.Y, 0, 0, bounds_.X);
+  zwlr_layer_surface_v1_set_exclusive_zone(layer_, 0);
+  zwlr_layer_surface_v1_set_keyboard_interactivity(
+      layer_, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+  wl_surface_commit(surface_);
+}
+
+void WaylandWindow::MakePopup(const TWindowOptions& options) {
+  xdg_wm_base* base = connection_->WmBase();
+  if (base == nullptr) throw std::runtime_error("the Wayland compositor offers no popups (xdg_wm_base)");
+  xdgSurface_ = xdg_wm_base_get_xdg_surface(base, surface_);
+  xdg_surface_add_listener(xdgSurface_, &kXdgSurfaceListener, this);
+  xdg_positioner* positioner = xdg_wm_base_create_positioner(base);
+  xdg_positioner_set_size(positioner, bounds_.Width, bounds_.Height);
+  // The corner asked for, in the parent's coordinates; where the output's
+  // edge is in the way the compositor slides the card along it, or flips it
+  // to the pointer's other side.
+  const TRect parent = parent_->Bounds();
+  xdg_positioner_set_anchor_rect(positioner, options.Bounds.X - parent.X,
+                                 options.Bounds.Y - parent.Y, 1, 1);
+  xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
+  xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
+  xdg_positioner_set_constraint_adjustment(
+      positioner, XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X |
+                      XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y |
+                      XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_X |
+                      XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_Y);
+  popup_ = xdg_surface_get_popup(xdgSurface_, nullptr, positioner);
+  xdg_positioner_destroy(positioner);
+  xdg_popup_add_listener(popup_, &kPopupListener, this);
+  zwlr_layer_surface_v1_get_popup(parent_->layer_, popup_);
+  // Every press goes to the menu while it is open; one outside it ends it.
+  if (connection_->Seat() != nullptr) {
+    xdg_popup_grab(popup_, connection_->Seat(), connection_->LastPressSerial());
+  }
+  wl_surface_commit(surface_);
+}
+
+void WaylandWindow::WaitForConfigure() {
+  for (int i = 0; i < kConfigureRoundtrips && !configured_ && !connection_->Failed(); ++i) {
+    connection_->Roundtrip();
+  }
+  if (!configured_) throw std::runtime_error("the Wayland compositor did not place the window");
+}
+
+void WaylandWindow::LayerConfigured(std::uint32_t serial) {
+  zwlr_layer_surface_v1_ack_configure(layer_, serial);
+  configured_ = true;
+}
+
+void WaylandWindow::XdgConfigured(std::uint32_t serial) {
+  xdg_surface_ack_configure(xdgSurface_, serial);
+  configured_ = true;
+}
+
+void WaylandWindow::PopupPlaced(int x, int y) {
+  const TRect parent = parent_->Bounds();
+  bounds_.X = parent.X + x;
+  bounds_.Y = parent.Y + y;
+}
+
+void WaylandWindow::PopupDone() {
+  // A press outside the menu, or the compositor took the grab away.
+  events_.WindowCaptureLost();
+}
+
+void WaylandWindow::LayerClosed() {
+  // The output went away or the compositor ended the surface: as a close
+  // request, the program ends as the user's Exit would end it.
+  events_.WindowCloseRequest();
+}
+
+void WaylandWindow::SetReach(const std::vector<TRunList>& pressable, const std::vector<TRunList>&) {
+  wl_region* region = wl_compositor_create_region(connection_->Compositor());
+  for (const TRect& r : BandedRectangles(pressable)) {
+    wl_region_add(region, r.X, r.Y, r.Width, r.Height);
+  }
+  // Takes effect with the next commit, which the frame that follows makes.
+  wl_surface_set_input_region(surface_, region);
+  wl_region_destroy(region);
+}
+
+void WaylandWindow::Present(const std::uint8_t* pixels, int stride,
+                            const std::vector<TRect>& changed, const std::vector<TRect>&) {
+  pixels_ = pixels;
+  stride_ = stride;
+  pending_.insert(pending_.end(), changed.begin(), changed.end());
+  SendFrame();
+}
+
+bool WaylandWindow::ReadyToDraw() const {
+  return !shown_ || (frameCallback_ == nullptr && buffers_->HasFree());
+}
+
+void WaylandWindow::SendFrame() {
+  if (!shown_ || !configured_ || lost_ || pixels_ == nullptr || pending_.empty()) return;
+  if (frameCallback_ != nullptr) return;  // the compositor has not asked for another yet
+  wl_buffer* buffer = buffers_->Fill(pixels_, stride_, pending_);
+  if (buffer == nullptr) return;
+  wl_surface_attach(surface_, buffer, 0, 0);
+  for (const TRect& r : pending_) wl_surface_damage_buffer(surface_, r.X, r.Y, r.Width, r.Height);
+  pending_.clear();
+  frameCallback_ = wl_surface_frame(surface_);
+  wl_callback_add_listener(frameCallback_, &kFrameListener, this);
+  frameAsked_ = std::chrono::steady_clock::now();
+  wl_surface_commit(surface_);
+  WatchForUnseen();
+}
+
+void WaylandWindow::WatchForUnseen() {
+  if (unseenTimer_ != kNoTimer || frameCallback_ == nullptr) return;
+  const auto waited = std::chrono::steady_clock::now() - frameAsked_;
+  const auto left = std::max<std::chrono::nanoseconds>(kUnseenAfter - waited, std::chrono::milliseconds(1));
+  unseenTimer_ = connection_->Application().Timers().Start(
+      left,
+      [this] {
+        unseenTimer_ = kNoTimer;
+        if (frameCallback_ == nullptr) return;
+        if (std::chrono::steady_clock::now() - frameAsked_ < kUnseenAfter) {
+          WatchForUnseen();
+        } else if (seen_) {
+          seen_ = false;
+          events_.WindowSeenChanged(false);
+        }
+      },
+      true);
+}
+
+void WaylandWindow::FrameDone() {
+  wl_callback_destroy(frameCallback_);
+  frameCallback_ = nullptr;
+  if (!seen_) {
+    seen_ = true;
+    events_.WindowSeenChanged(true);
+  }
+  SendFrame();
+}
+
+void WaylandWindow::Show() {
+  shown_ = true;
+  SendFrame();
+  wl_display_flush(connection_->Display());
+}
+
+void WaylandWindow::Move(int left, int top) {
+  if (layer_ == nullptr || (left == bounds_.X && top == bounds_.Y)) return;
+  bounds_.X = left;
+  bounds_.Y = top;
+  zwlr_layer_surface_v1_set_margin(layer_, top, 0, 0, left);
+  wl_surface_commit(surface_);
+}
+
+bool WaylandWindow::CapturePointer() {
+  // A held button keeps the pointer with this surface until its release.
+  // A popup has the compositor's grab from the start, which still sends
+  // presses on the gauge to the gauge: those come here too.
+  if (popup_ != nullptr) connection_->TakePointer(this);
+  return true;
+}
+
+void WaylandWindow::ReleasePointer() { connection_->ReleasePointer(this); }
+
+TPointF WaylandWindow::FromScreen(TPointF screen) const {
+  return {screen.X - static_cast<float>(bounds_.X), screen.Y - static_cast<float>(bounds_.Y)};
+}
+
+void WaylandWindow::SetKeyboardInteractivity(bool on) {
+  if (layer_ == nullptr) return;
+  const std::uint32_t mode =
+      !on ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE
+      : connection_->LayerShellVersion() >= 4 ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND
+                                              : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE;
+  zwlr_layer_surface_v1_set_keyboard_interactivity(layer_, mode);
+  wl_surface_commit(surface_);
+}
+
+bool WaylandWindow::CaptureKeyboard() {
+  // The gauge takes no keys of its own; only while its menu is open does it
+  // ask the compositor for the keyboard.
+  if (parent_ != nullptr) parent_->SetKeyboardInteractivity(true);
+  connection_->TakeKeyboard(this);
+  return true;
+}
+
+void WaylandWindow::ReleaseKeyboard() {
+  connection_->ReleaseKeyboard(this);
+  if (parent_ != nullptr && !lost_) parent_->SetKeyboardInteractivity(false);
+}
+
+TPointF WaylandWindow::ScreenPoint(TPointF client) const {
+  const float x = static_cast<float>(buttonsHeld_ > 0 ? originXAtPress_ : bounds_.X);
+  const float y = static_cast<float>(buttonsHeld_ > 0 ? originYAtPress_ : bounds_.Y);
+  return {x + client.X, y + client.Y};
+}
+
+void WaylandWindow::PointerEntered(TPointF position) { pointer_ = position; }
+
+void WaylandWindow::PointerMoved(TPointF position) {
+  pointer_ = position;
+  const TPointF screen = ScreenPoint(position);
+  events_.WindowMotion(TShiftState{}, position, static_cast<int>(std::lround(screen.X)),
+                       static_cast<int>(std::lround(screen.Y)));
+}
+
+void WaylandWindow::ButtonChanged(TMouseButton button, bool pressed, TShiftState shift,
+                                  std::uint32_t timeMs, TPointF client) {
+  if (pressed) {
+    if (buttonsHeld_++ == 0) {
+      originXAtPress_ = bounds_.X;
+      originYAtPress_ = bounds_.Y;
+    }
+    const TPointF screen = ScreenPoint(client);
+    shift.ssDouble = doubleClick_.Press(static_cast<int>(ButtonCode(button)), timeMs,
+                                        static_cast<int>(screen.X), static_cast<int>(screen.Y));
+    events_.WindowPress(button, shift, client);
+  } else {
+    buttonsHeld_ = std::max(0, buttonsHeld_ - 1);
+    events_.WindowRelease(button, shift, client);
+  }
+}
+
+void WaylandWindow::KeyPressed(TMenuKey key) { events_.WindowKey(key); }
+
+void WaylandWindow::EnteredOutput(wl_output* output) {
+  outputs_.insert(output);
+  ReportRefresh();
+}
+
+void WaylandWindow::LeftOutput(wl_output* output) {
+  outputs_.erase(output);
+  ReportRefresh();
+}
+
+void WaylandWindow::OutputsChanged() { ReportRefresh(); }
+
+void WaylandWindow::ReportRefresh() {
+  // The slowest output under the window; unknown while any of them is.
+  std::optional<std::chrono::nanoseconds> period;
+  bool known = !outputs_.empty();
+  for (wl_output* handle : outputs_) {
+    const Output* output = connection_->FindOutput(handle);
+    if (output == nullptr || output->RefreshMilliHz <= 0) {
+      known = false;
+      break;
+    }
+    const std::chrono::nanoseconds one{1'000'000'000'000LL / output->RefreshMilliHz};
+    period = period ? std::max(*period, one) : one;
+  }
+  if (!known) period.reset();
+  if (refreshReported_ && period == refresh_) return;
+  refreshReported_ = true;
+  refresh_ = period;
+  events_.WindowRefreshChanged(period);
+}
+
+void WaylandWindow::ConnectionLost() {
+  lost_ = true;
+  events_.WindowSystemLost();
+}
+
+}  // namespace ui::wayland

@@ -1,0 +1,110 @@
+#pragma once
+/// A window on Wayland: the gauge is a layer surface on the top layer,
+/// placed by its margins from the output's usable area; the menu is an
+/// xdg_popup of it. Frames go out when the compositor asks for the next
+/// (frame callbacks): none while it asks for none.
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "ui/double_click.h"
+#include "ui/timer_queue.h"
+#include "ui/wayland/connection.h"
+#include "ui/wayland/shm_buffers.h"
+#include "ui/window_backend.h"
+
+namespace ui::wayland {
+
+class WaylandWindow final : public IBackendWindow, private ISurfaceListener {
+ public:
+  /// A popup needs `parent`, the layer surface it opens from.
+  WaylandWindow(std::shared_ptr<WaylandConnection> connection, const TWindowOptions& options,
+                IWindowEvents& events, WaylandWindow* parent);
+  ~WaylandWindow() override;
+  WaylandWindow(const WaylandWindow&) = delete;
+  WaylandWindow& operator=(const WaylandWindow&) = delete;
+
+  // IBackendWindow
+  TRect Bounds() const override { return bounds_; }
+  std::uint8_t OutlineAlpha() const override { return 0; }
+  void SetReach(const std::vector<TRunList>& pressable, const std::vector<TRunList>& shown) override;
+  void Present(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed,
+               const std::vector<TRect>& outlineChanged) override;
+  std::uint8_t* PictureMemory() override { return nullptr; }
+  bool ReadyToDraw() const override;
+  void Show() override;
+  void Move(int left, int top) override;
+  std::optional<TPointF> PointerInWindow() const override { return pointer_; }
+  bool CapturePointer() override;
+  void ReleasePointer() override;
+  bool CaptureKeyboard() override;
+  void ReleaseKeyboard() override;
+
+  // The protocol's callbacks.
+  void LayerConfigured(std::uint32_t serial);
+  void XdgConfigured(std::uint32_t serial);
+  void PopupPlaced(int x, int y);
+  void PopupDone();
+  void LayerClosed();
+  void FrameDone();
+  void EnteredOutput(wl_output* output);
+  void LeftOutput(wl_output* output);
+
+ private:
+  // ISurfaceListener
+  void PointerEntered(TPointF position) override;
+  void PointerMoved(TPointF position) override;
+  void ButtonChanged(TMouseButton button, bool pressed, TShiftState shift, std::uint32_t timeMs,
+                     TPointF position) override;
+  TPointF ToScreen(TPointF client) const override { return ScreenPoint(client); }
+  TPointF FromScreen(TPointF screen) const override;
+  void KeyPressed(TMenuKey key) override;
+  void OutputsChanged() override;
+  void ConnectionLost() override;
+
+  void MakeLayerSurface(const TWindowOptions& options);
+  void MakePopup(const TWindowOptions& options);
+  void WaitForConfigure();
+  /// Sends the picture's pending changes, when the compositor is ready for a frame.
+  void SendFrame();
+  void SetKeyboardInteractivity(bool on);
+  TPointF ScreenPoint(TPointF client) const;
+  void ReportRefresh();
+  void WatchForUnseen();
+
+  std::shared_ptr<WaylandConnection> connection_;
+  IWindowEvents& events_;
+  WaylandWindow* parent_;
+  TRect bounds_;
+  wl_surface* surface_ = nullptr;
+  zwlr_layer_surface_v1* layer_ = nullptr;
+  xdg_surface* xdgSurface_ = nullptr;
+  xdg_popup* popup_ = nullptr;
+  std::unique_ptr<ShmBuffers> buffers_;
+  wl_callback* frameCallback_ = nullptr;
+  std::chrono::steady_clock::time_point frameAsked_;
+  TimerId unseenTimer_ = 0;
+  bool seen_ = true;
+  bool configured_ = false;
+  bool shown_ = false;
+  bool lost_ = false;
+  // The picture as last handed over, and what of it the compositor has not had.
+  const std::uint8_t* pixels_ = nullptr;
+  int stride_ = 0;
+  std::vector<TRect> pending_;
+  std::optional<TPointF> pointer_;
+  int buttonsHeld_ = 0;
+  // Where the window was at the press that started a drag: the compositor
+  // gives positions from there until the release.
+  int originXAtPress_ = 0;
+  int originYAtPress_ = 0;
+  DoubleClickDetector doubleClick_;
+  std::set<wl_output*> outputs_;
+  std::optional<std::chrono::nanoseconds> refresh_;
+  bool refreshReported_ = false;
+};
+
+}  // namespace ui::wayland
