@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     ui::TApplication application;
     application.Initialize();
     application.CreateForm(Form1);
+    const auto endRequests = ui::WatchTerminationRequests(application);
     application.Run();
     exitCode = application.ExitCode();
   } catch (...) {

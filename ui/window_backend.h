@@ -8,7 +8,8 @@
 ///    reports input (IBackendWindow, IWindowEvents), and the work areas;
 ///  - the loop's wait on the window system's events (WaitForEventSources);
 ///  - the process's start-up and its failed start (InitializePlatform,
-///    ShowStartupError), and its allocator (ReleaseFreedMemory);
+///    ShowStartupError), the system's requests to end it
+///    (WatchTerminationRequests), and its allocator (ReleaseFreedMemory);
 ///  - the text engine: TextEngine::Impl and TextLayout's laying out and
 ///    drawing (ui/render/text_layout.h), pango on Linux, GDI on Windows.
 
@@ -167,6 +168,12 @@ void WaitForEventSources(std::vector<TWatchedSource>& sources,
 /// Process-wide set-up before anything else, among it reading the user's
 /// number format once (see FormatSettings).
 void InitializePlatform();
+
+/// Ends `application`'s loop, as "Exit" would, when the system asks the
+/// process to end (on Linux the signals TERM and INT, which
+/// InitializePlatform holds back for this). Watches while the result lives;
+/// null where the platform has no such requests.
+std::unique_ptr<IEventSource> WatchTerminationRequests(TApplication& application);
 
 /// Hands memory the process has freed back to the system where its
 /// allocator keeps it: a closed menu frees its image and layouts between

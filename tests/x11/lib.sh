@@ -7,6 +7,8 @@ set -euo pipefail
 
 GAUGE=$(readlink -f "$1")
 HELPER=$(dirname "$GAUGE")/tests/x11/x11_test_helper
+# The X11 tests run the X11 back end, whatever session they are started from.
+unset WAYLAND_DISPLAY WAYLAND_SOCKET
 WORK=$(mktemp -d -t cpu-gauge-x11.XXXXXX)
 PIDS=()
 GAUGE_PID=

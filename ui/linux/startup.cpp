@@ -1,7 +1,11 @@
-// Start-up on Linux: one malloc arena, the locale's number format, and
-// start-up errors reported on stderr; and glibc's freed memory given back.
+// Start-up on Linux: one malloc arena, the locale's number format, the
+// signals that ask the program to end, and start-up errors reported on
+// stderr; and glibc's freed memory given back.
 
 #include <malloc.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
@@ -11,8 +15,60 @@
 #include "ui/window_backend.h"
 
 namespace ui {
+namespace {
+
+sigset_t TerminationSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGINT);
+  return signals;
+}
+
+/// TERM and INT, read from a descriptor in the loop: the program then ends
+/// as "Exit" ends it, with its windows closed and status 0, where the
+/// default action would kill it in the middle of a frame.
+class TerminationRequests final : public IEventSource {
+ public:
+  explicit TerminationRequests(TApplication& application) : application_(application) {
+    const sigset_t signals = TerminationSignals();
+    fd_ = ::signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (fd_ >= 0) application_.AddEventSource(this);
+  }
+  ~TerminationRequests() override {
+    if (fd_ < 0) return;
+    application_.RemoveEventSource(this);
+    ::close(fd_);
+  }
+  TerminationRequests(const TerminationRequests&) = delete;
+  TerminationRequests& operator=(const TerminationRequests&) = delete;
+
+  int FileDescriptor() const override { return fd_; }
+  void DispatchPending(bool readable) override {
+    if (!readable) return;
+    signalfd_siginfo info;
+    bool asked = false;
+    while (::read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) asked = true;
+    if (asked) application_.Terminate();
+  }
+  bool FlushAndCheckPending() override { return false; }
+
+ private:
+  TApplication& application_;
+  int fd_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<IEventSource> WatchTerminationRequests(TApplication& application) {
+  return std::make_unique<TerminationRequests>(application);
+}
 
 void InitializePlatform() {
+  // Held back from here on, for the loop to read; before any thread starts,
+  // so that every thread holds them back too.
+  const sigset_t signals = TerminationSignals();
+  sigprocmask(SIG_BLOCK, &signals, nullptr);
   // Pango's font map starts short-lived threads to load the font
   // configuration; each would get a malloc arena of its own that outlives
   // it, holding a few hundred KiB in a program that otherwise has one thread.

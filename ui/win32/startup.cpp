@@ -52,6 +52,11 @@ void ShowStartupError(const ErrorDescription& error) {
   ::MessageBoxW(nullptr, text.c_str(), L"Application Error", MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
+std::unique_ptr<IEventSource> WatchTerminationRequests(TApplication&) {
+  // A window program's end request is the WM_CLOSE its window gets.
+  return nullptr;
+}
+
 void ReleaseFreedMemory() {
   // Coalesces the heap's free blocks and gives whole free pages back.
   ::HeapCompact(::GetProcessHeap(), 0);

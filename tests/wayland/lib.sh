@@ -1,0 +1,429 @@
+# Shared by the Wayland real-window tests: a headless sway of their own with
+# a virtual pointer, a window beneath the gauge that reports the presses it
+# gets, screenshots, the gauge, and waits that always end. Source it with the
+# gauge's path as the first argument; everything started here is stopped when
+# the script exits, however it exits.
+#
+#   source "$(dirname "$0")/lib.sh"
+#   start_sway                      # 1366x768 at 60 Hz, the desktop one colour (DESKTOP_COLOUR)
+#   start_catcher                   # optional: a window under the gauge, filling the output
+#   start_gauge                     # waits until the gauge shows; GAUGE_PID is its process
+#   read -r left top < <(gauge_origin)
+#   click_at $((left + 3)) $((top + 3))
+#   wait_caught "press 1 $((left + 3)) $((top + 3))" || fail "the press did not go through"
+#
+# sway will not run as root, and a Wayland socket lives in its user's runtime
+# folder: run as root (as CI does), the compositor and every client, the
+# gauge too, run as the user cpu-gauge-test, made here when it is missing and
+# kept for the next run. Otherwise they run as the caller. Either way they get
+# a runtime folder of their own and a clean environment: no DISPLAY, no
+# CPU_GAUGE_WINDOW_SYSTEM, nothing of the caller's desktop.
+#
+# Points are in the compositor's space, which is the screenshots' pixels
+# while the one output has scale 1; a test that changes the output other
+# than by set_output_mode (its scale, say) tells the pointer the new space
+# with: pointer "extent $(output_size)". The pointer's cursor is a
+# transparent pixel, so it never shows in a screenshot. sway has no X server
+# of its own here: the Debian package of XWayland is not installed.
+#
+# Starting:
+#   start_sway [WxH@RHz]           sway, the desktop painted, the virtual pointer on the seat
+#   set_output_mode WxH@RHz        switches the output to that mode, made to measure
+#   output_size                    the compositor's space, as "WIDTH HEIGHT"
+#   start_catcher [RRGGBB]         the catcher (grey 808080 by default), once it fills the
+#                                  output; it writes "press B X Y" and "release B X Y" to
+#                                  $WORK/catcher.out, which a test may empty (: >FILE)
+#   launch_gauge [VAR=VALUE...]    runs $GAUGE as the sway user with these variables added
+#                                  to its environment; GAUGE_PID; stderr in $WORK/gauge.err
+#   start_gauge [VAR=VALUE...]     the same, then waits until it shows on the screen
+#   wait_gauge_exit SECONDS        its exit code in GAUGE_STATUS
+#   as_user [VAR=VALUE...] COMMAND...
+#                                  runs COMMAND as the sway user, in the session's environment
+#   AS_USER                        the same as an array, for a command started with & whose
+#                                  process id must be the command's own
+#   GAUGE_LAUNCH                   an array put before the gauge's command line, run as the
+#                                  caller (for example, a mount namespace)
+# The pointer (B: 1 left, 2 middle, 3 right; each returns once sway has
+# sent the clients their events):
+#   move_to X Y, press [B], release [B], click_at X Y [B]
+#   drag X1 Y1 X2 Y2 [B] [STEPS]   press at X1,Y1, move there in STEPS (10) steps, release
+#   pointer LINE...                raw commands to the helper (see wayland_test_helper.cpp)
+# That a press did not reach the catcher shows only after a later one did:
+# click_at the point, then click_at a marker point that is surely the
+# catcher's, wait_caught the marker, and look for the first press.
+# Looking:
+#   screenshot FILE                the whole output as a binary PPM
+#   pixel FILE X Y                 "R G B"
+#   find_colour FILE RRGGBB        the box around the pixels of that colour,
+#   find_unlike FILE RRGGBB          or of any other: "LEFT TOP RIGHT BOTTOM COUNT"; status 1
+#                                    when there is none
+#   backdrop_colour                what lies under the gauge: the catcher's or the desktop's
+#   gauge_shown                    status 0 when something other than the backdrop shows
+#   gauge_origin                   the gauge's top-left corner as "X Y": exact from its disc
+#                                  while that is opaque cyan (a load up to 15 %), else within
+#                                  a pixel from its glow, which must be wholly on the screen
+#   wait_caught LINE [SECONDS]     status 0 once the catcher has written LINE (5 s)
+# Waiting and ending:
+#   wait_until SECONDS COMMAND..., fail MESSAGE, note MESSAGE, expect_equal WHAT ACTUAL EXPECTED,
+#   stop_started PID, forget PID
+#   swaymsg ARGS...                swaymsg on this session's sway (SWAY_PID)
+#   stop_everything                ends all that was started, at once
+#   leftover_processes             the session's processes still alive, one a line
+
+set -euo pipefail
+
+GAUGE=$(readlink -f "$1")
+HELPER=$(dirname "$GAUGE")/tests/wayland/wayland_test_helper
+WORK=$(mktemp -d -t cpu-gauge-wayland.XXXXXX)
+PIDS=()
+GAUGE_PID=
+GAUGE_LAUNCH=()
+AS_USER=()
+SWAY_PID=
+SWAYSOCK=
+DESKTOP_COLOUR=3a6ea5
+CATCHER_COLOUR=
+POINTER_IN=
+POINTER_OUT=
+OUTPUT=HEADLESS-1
+TEST_USER=cpu-gauge-test
+RUNTIME=$WORK/runtime
+
+fail() {
+  echo "FAIL: $*" >&2
+  local log
+  for log in gauge.err sway.log pointer.err catcher.out; do
+    if [[ -s $WORK/$log ]]; then
+      echo "--- $log (its end):" >&2
+      tail -20 "$WORK/$log" >&2
+    fi
+  done
+  exit 1
+}
+
+note() { echo "-- $*" >&2; }
+
+# stop_everything: ends every process started here, the last first, harder
+# if one will not go; sway ends what it started itself.
+stop_everything() {
+  local i pid
+  [[ -z $POINTER_IN ]] || exec {POINTER_IN}>&-
+  [[ -z $POINTER_OUT ]] || exec {POINTER_OUT}<&-
+  POINTER_IN='' POINTER_OUT=''
+  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
+    pid=${PIDS[i]}
+    kill "$pid" 2>/dev/null || true
+    # A process that ignores TERM gets a second, harder word after a while.
+    for _ in $(seq 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  PIDS=()
+}
+
+cleanup() {
+  stop_everything
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+[[ -x $HELPER ]] || fail "the test helper is not built: $HELPER"
+command -v sway >/dev/null || fail "sway is not installed"
+command -v grim >/dev/null || fail "grim is not installed"
+
+# forget PID: the exit trap will not signal it, for the system may give its
+# number to another process once it has ended.
+forget() {
+  local i
+  for i in "${!PIDS[@]}"; do [[ ${PIDS[i]} != "$1" ]] || unset 'PIDS[i]'; done
+  PIDS=("${PIDS[@]}")
+}
+
+# stop_started PID: ends a process started here, harder if it will not go.
+stop_started() {
+  local pid=$1
+  kill "$pid" 2>/dev/null || true
+  wait_until 10 bash -c "! kill -0 $pid" || kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  forget "$pid"
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# wait_until SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds;
+# fails once SECONDS have passed.
+wait_until() {
+  local limit_ms=$(($1 * 1000))
+  shift
+  local deadline=$(($(now_ms) + limit_ms))
+  until "$@" >/dev/null 2>&1; do
+    (($(now_ms) < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+# expect_equal WHAT ACTUAL EXPECTED
+expect_equal() {
+  [[ $2 == "$3" ]] || fail "$1: got '$2', expected '$3'"
+}
+
+# The session's user, its folders and its environment.
+if (($(id -u) == 0)); then
+  command -v setpriv >/dev/null || fail "setpriv (util-linux) is not installed"
+  if ! id -u "$TEST_USER" >/dev/null 2>&1; then
+    command -v useradd >/dev/null || fail "useradd is not installed, and sway will not run as root"
+    # Another test may make it at the same moment: what counts is that it is there.
+    useradd --system --user-group --no-create-home --home-dir /nonexistent \
+      --shell /usr/sbin/nologin "$TEST_USER" 2>"$WORK/useradd.err" ||
+      id -u "$TEST_USER" >/dev/null 2>&1 ||
+      fail "cannot make the user $TEST_USER for sway: $(cat "$WORK/useradd.err")"
+  fi
+  SWAY_USER=$TEST_USER
+  # Its processes reach their folders through this one, and read nothing else of it.
+  chmod 0711 "$WORK"
+else
+  SWAY_USER=$(id -un)
+fi
+mkdir -m 0700 "$RUNTIME" "$WORK/home"
+mkdir -p "$WORK/icons/default/cursors"
+[[ $SWAY_USER == "$(id -un)" ]] || chown "$SWAY_USER:" "$RUNTIME" "$WORK/home"
+
+# A cursor theme of transparent cursors, under the names that clients ask for.
+"$HELPER" blank-cursor "$WORK/icons/default/cursors/left_ptr" || fail "cannot write the blank cursor"
+for name in default arrow top_left_arrow pointer hand1 hand2 grab grabbing openhand \
+  closedhand fleur move all-scroll dnd-move context-menu text xterm crosshair wait watch \
+  progress left_ptr_watch not-allowed; do
+  ln -s left_ptr "$WORK/icons/default/cursors/$name"
+done
+
+session_env=(env -i "PATH=$PATH" "HOME=$WORK/home" "XDG_RUNTIME_DIR=$RUNTIME"
+  "XDG_CONFIG_HOME=$WORK/home/.config" "XDG_CACHE_HOME=$WORK/home/.cache"
+  "XDG_DATA_HOME=$WORK/home/.local/share"
+  "XCURSOR_PATH=$WORK/icons" XCURSOR_THEME=default XCURSOR_SIZE=24)
+# The caller's language and the sanitizers' settings are the test's to choose.
+for name in LANG LANGUAGE LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_MESSAGES TZ \
+  ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+  [[ -z ${!name:-} ]] || session_env+=("$name=${!name}")
+done
+if [[ $SWAY_USER == "$(id -un)" ]]; then
+  AS_USER=("${session_env[@]}")
+else
+  # setpriv and env replace themselves with the command: the process id
+  # that $! gives is the command's own.
+  AS_USER=(setpriv "--reuid=$SWAY_USER" "--regid=$SWAY_USER" --clear-groups "${session_env[@]}")
+fi
+
+as_user() { "${AS_USER[@]}" "$@"; }
+
+swaymsg() { SWAYSOCK=$SWAYSOCK command swaymsg "$@"; }
+
+# output_size: the compositor's space, as "WIDTH HEIGHT", from the output's
+# place in it.
+output_size() {
+  swaymsg -t get_outputs |
+    awk '/"rect"/ {r = 1} r && /"width"/ {w = $2 + 0} r && /"height"/ {print w, $2 + 0; exit}'
+}
+
+# The output's mode, as "WIDTHxHEIGHT@MILLIHERTZ".
+output_mode() {
+  swaymsg -t get_outputs | awk '
+    /"current_mode"/ {m = 1}
+    m && /"width"/ {w = $2 + 0}
+    m && /"height"/ {h = $2 + 0}
+    m && /"refresh"/ {printf "%dx%d@%d\n", w, h, $2 + 0; exit}'
+}
+
+# The mode a test asks for, as output_mode tells it; a clear error otherwise.
+mode_as_told() {
+  [[ $1 =~ ^([0-9]+)x([0-9]+)@([0-9]+(\.[0-9]+)?)Hz$ ]] ||
+    fail "bad mode '$1': expected WIDTHxHEIGHT@RATEHz, as 1366x768@60Hz"
+  awk -v w="${BASH_REMATCH[1]}" -v h="${BASH_REMATCH[2]}" -v r="${BASH_REMATCH[3]}" \
+    'BEGIN {printf "%dx%d@%d\n", w, h, r * 1000 + 0.5}'
+}
+
+# start_sway [WxH@RHz]: the compositor on its one headless output, once it
+# answers, has painted the desktop, and has the virtual pointer on its seat.
+start_sway() {
+  local mode=${1:-1366x768@60Hz} want
+  want=$(mode_as_told "$mode")
+  cat >"$WORK/sway.config" <<CONF
+output * bg #$DESKTOP_COLOUR solid_color
+output $OUTPUT mode $mode
+default_border none
+default_floating_border none
+focus_follows_mouse no
+xwayland disable
+CONF
+  "${AS_USER[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    sway -c "$WORK/sway.config" >"$WORK/sway.log" 2>&1 &
+  SWAY_PID=$!
+  PIDS+=("$SWAY_PID")
+  SWAYSOCK=$RUNTIME/sway-ipc.$(id -u "$SWAY_USER").$SWAY_PID.sock
+  wait_until 20 sway_listening_or_gone || fail "sway did not open its socket within 20 s"
+  [[ -S $SWAYSOCK ]] || fail "sway ended before it opened its socket"
+  wait_until 20 swaymsg -t get_outputs || fail "sway did not answer on $SWAYSOCK"
+  local display
+  display=$(find "$RUNTIME" -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' | head -1)
+  [[ -n $display ]] || fail "sway made no Wayland socket in $RUNTIME"
+  AS_USER+=("WAYLAND_DISPLAY=$display")
+  expect_equal "the output's mode" "$(output_mode)" "$want"
+  wait_until 20 desktop_painted || fail "sway did not paint the desktop #$DESKTOP_COLOUR"
+  start_pointer
+}
+
+sway_listening_or_gone() { [[ -S $SWAYSOCK ]] || ! kill -0 "$SWAY_PID" 2>/dev/null; }
+
+desktop_painted() {
+  screenshot "$WORK/desktop.ppm" && [[ $(pixel "$WORK/desktop.ppm" 0 0) == "$(rgb "$DESKTOP_COLOUR")" ]]
+}
+
+# rgb RRGGBB: as pixel tells a colour, "R G B".
+rgb() { echo $((16#${1:0:2})) $((16#${1:2:2})) $((16#${1:4:2})); }
+
+# set_output_mode WxH@RHz: switches the output to that mode, made to
+# measure, and tells the pointer the new size of the space.
+set_output_mode() {
+  local want
+  want=$(mode_as_told "$1")
+  swaymsg -- output "$OUTPUT" mode --custom "$1" >/dev/null || fail "sway refused the mode $1"
+  wait_until 10 mode_is "$want" ||
+    fail "the output's mode is $(output_mode), not $want"
+  pointer "extent $(output_size)"
+}
+
+mode_is() { [[ $(output_mode) == "$1" ]]; }
+
+# start_pointer: the helper's virtual pointer, which takes its commands on
+# one pipe and answers each on another once sway has handled it.
+start_pointer() {
+  mkfifo "$WORK/pointer.in" "$WORK/pointer.out"
+  "${AS_USER[@]}" "$HELPER" pointer <"$WORK/pointer.in" >"$WORK/pointer.out" 2>"$WORK/pointer.err" &
+  PIDS+=($!)
+  # Read and written both ways, the pipes open at once, whoever comes first.
+  exec {POINTER_IN}<>"$WORK/pointer.in" {POINTER_OUT}<>"$WORK/pointer.out"
+  local answer
+  read -r -t 20 -u "$POINTER_OUT" answer || fail "the virtual pointer did not start"
+  expect_equal "the virtual pointer's first word" "$answer" ready
+  wait_until 10 seat_has_pointer || fail "the virtual pointer is not on sway's seat"
+  pointer "extent $(output_size)"
+}
+
+seat_has_pointer() { swaymsg -t get_seats | grep -q '"type": "pointer"'; }
+
+# pointer LINE...: each a command to the virtual pointer, once the one
+# before it is done.
+pointer() {
+  local line answer
+  [[ -n $POINTER_IN ]] || fail "the virtual pointer is not running"
+  for line in "$@"; do
+    echo "$line" >&"$POINTER_IN"
+    read -r -t 10 -u "$POINTER_OUT" answer || fail "the virtual pointer did not answer '$line'"
+    [[ $answer == ok ]] || fail "the virtual pointer, on '$line': $answer"
+  done
+}
+
+move_to() { pointer "move $1 $2"; }
+press() { pointer "press ${1:-1}"; }
+release() { pointer "release ${1:-1}"; }
+click_at() { pointer "move $1 $2" "press ${3:-1}" "release ${3:-1}"; }
+
+# drag X1 Y1 X2 Y2 [B] [STEPS]: in STEPS moves along the straight line, as a hand would.
+drag() {
+  local x1=$1 y1=$2 x2=$3 y2=$4 button=${5:-1} steps=${6:-10} i
+  pointer "move $x1 $y1" "press $button"
+  for ((i = 1; i <= steps; i++)); do
+    pointer "move $((x1 + (x2 - x1) * i / steps)) $((y1 + (y2 - y1) * i / steps))"
+  done
+  pointer "release $button"
+}
+
+# start_catcher [RRGGBB]: a window under every layer surface, filling the
+# output: at its point 0,0, its presses are at the screen's points.
+start_catcher() {
+  local size
+  CATCHER_COLOUR=${1:-808080}
+  read -r -a size < <(output_size)
+  # Appended to, so that a test may empty it between its steps.
+  : >"$WORK/catcher.out"
+  "${AS_USER[@]}" "$HELPER" catcher "$CATCHER_COLOUR" >>"$WORK/catcher.out" 2>&1 &
+  PIDS+=($!)
+  wait_until 20 grep -qx "ready ${size[0]} ${size[1]}" "$WORK/catcher.out" ||
+    fail "the catcher did not fill the ${size[0]}x${size[1]} output within 20 s"
+}
+
+# wait_caught LINE [SECONDS]: status 0 once the catcher has written LINE.
+wait_caught() { wait_until "${2:-5}" grep -qx "$1" "$WORK/catcher.out"; }
+
+screenshot() {
+  as_user grim -t ppm - >"$1" 2>"$WORK/grim.err" || fail "grim took no screenshot: $(cat "$WORK/grim.err")"
+}
+
+pixel() { "$HELPER" pixel "$@"; }
+find_colour() { "$HELPER" find-colour "$@"; }
+find_unlike() { "$HELPER" find-unlike "$@"; }
+
+backdrop_colour() { echo "${CATCHER_COLOUR:-$DESKTOP_COLOUR}"; }
+
+gauge_shown() {
+  screenshot "$WORK/shown.ppm"
+  find_unlike "$WORK/shown.ppm" "$(backdrop_colour)" >/dev/null
+}
+
+# The gauge's 420 x 420 window centres its disc (110 pixels) and glow (130
+# to 230). The disc's opaque cyan gives the centre exactly; the glow's soft
+# edge may add a faint pixel on its left or top.
+gauge_origin() {
+  local shot=$WORK/origin.ppm box left top right bottom
+  screenshot "$shot"
+  if box=$(find_colour "$shot" 1de0ff); then
+    read -r left top right bottom _ <<<"$box"
+    if ((right - left >= 100 && right - left < 110 && bottom - top >= 100 && bottom - top < 110)); then
+      echo $(((left + right + 1) / 2 - 210)) $(((top + bottom + 1) / 2 - 210))
+      return
+    fi
+  fi
+  box=$(find_unlike "$shot" "$(backdrop_colour)") || fail "the gauge does not show on the screen"
+  read -r left top right bottom _ <<<"$box"
+  ((right - left >= 120 && right - left <= 240 && bottom - top >= 120 && bottom - top <= 240)) ||
+    fail "what differs from the backdrop, $((right - left + 1))x$((bottom - top + 1)) at $left,$top, is not the gauge's glow"
+  echo $(((left + right + 2) / 2 - 210)) $(((top + bottom + 2) / 2 - 210))
+}
+
+# launch_gauge [VAR=VALUE...]: the gauge, as the sway user, in the session's
+# environment with these added.
+launch_gauge() {
+  as_user test -x "$GAUGE" || fail "$SWAY_USER may not run $GAUGE: open its folders to others"
+  "${GAUGE_LAUNCH[@]}" "${AS_USER[@]}" "$@" "$GAUGE" 2>"$WORK/gauge.err" &
+  GAUGE_PID=$!
+  PIDS+=("$GAUGE_PID")
+}
+
+# start_gauge [VAR=VALUE...]: launch_gauge, then a wait until it shows.
+start_gauge() {
+  launch_gauge "$@"
+  wait_until 20 gauge_shown_or_gone || fail "the gauge did not show within 20 s"
+  kill -0 "$GAUGE_PID" 2>/dev/null || fail "the gauge ended before it showed"
+}
+
+gauge_shown_or_gone() { ! kill -0 "$GAUGE_PID" 2>/dev/null || gauge_shown; }
+
+# wait_gauge_exit SECONDS: waits for the gauge to end; its exit code is in GAUGE_STATUS.
+wait_gauge_exit() {
+  wait_until "$1" bash -c "! kill -0 $GAUGE_PID" ||
+    fail "the gauge did not end within $1 s: $(ps -o pid,stat,wchan:20,cmd -p "$GAUGE_PID")"
+  GAUGE_STATUS=0
+  wait "$GAUGE_PID" || GAUGE_STATUS=$?
+  forget "$GAUGE_PID"
+}
+
+# leftover_processes: the live processes of this session, which all have its
+# runtime folder in their environment (sway's own children as well).
+leftover_processes() {
+  local pid stat
+  while read -r pid stat; do
+    [[ $stat != Z* ]] || continue
+    if grep -qsxzF "XDG_RUNTIME_DIR=$RUNTIME" "/proc/$pid/environ"; then
+      ps -o pid=,user=,args= -p "$pid" || true
+    fi
+  done < <(ps -e -o pid=,stat=)
+}
