@@ -40,8 +40,23 @@ void TAnimationClock::SetDisplayRefresh(std::optional<std::chrono::nanoseconds> 
   ApplyPeriod();
 }
 
+void TAnimationClock::SetPacedByDisplay(bool paced) {
+  pacedByDisplay_ = paced;
+  ApplyPeriod();
+}
+
+void TAnimationClock::DisplayReady() {
+  if (!pacedByDisplay_ || paused_ || !wanted_ || !CanRun()) return;
+  queue_.Stop(timer_);
+  timer_ = kNoTimer;
+  Frame();
+  // The stand-in counts from this frame, so it never comes between two requests.
+  if (wanted_) ArmTimer();
+}
+
 void TAnimationClock::ApplyPeriod() {
-  const auto period = FramePeriod(frameRate_, refresh_);
+  const std::chrono::nanoseconds period =
+      pacedByDisplay_ ? kDisplayPacedFallback : FramePeriod(frameRate_, refresh_);
   if (period == period_) return;
   period_ = period;
   if (Ticking()) {

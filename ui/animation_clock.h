@@ -38,6 +38,15 @@ class TAnimationClock {
   /// when it is not known.
   void SetDisplayRefresh(std::optional<std::chrono::nanoseconds> refresh);
 
+  /// Where the window system says when the display can take the next frame
+  /// (Wayland's frame callbacks), frames follow it: DisplayReady() makes one
+  /// at once. The clock's own timer then only stands in, every
+  /// kDisplayPacedFallback, while no frame is on its way to bring the next
+  /// request: after a frame that changed nothing on screen.
+  void SetPacedByDisplay(bool paced);
+  bool PacedByDisplay() const { return pacedByDisplay_; }
+  void DisplayReady();
+  static constexpr std::chrono::milliseconds kDisplayPacedFallback{50};
   /// Stops making frames while nobody can see them, and starts again. A
   /// pause keeps the reference time, so the first frame after it carries
   /// the whole pause, as a long frame does. Animations started meanwhile
@@ -83,6 +92,7 @@ class TAnimationClock {
   std::vector<TAnimation*> released_;
   bool inFrame_ = false;
   bool paused_ = false;
+  bool pacedByDisplay_ = false;
   // Something wants frames: the timer runs whenever this holds and no pause does.
   bool wanted_ = false;
 };

@@ -127,8 +127,10 @@ void TApplication::WaitForEvents(std::optional<std::chrono::nanoseconds> timeout
   // and costs no wakeup of its own. The server's word that it has read a
   // frame's pixels comes in every frame, and would otherwise wake the loop
   // once more each time.
-  const bool batchWithTimer =
-      timeout && *timeout <= inputBatchWindow_.value_or(animations_.Period());
+  // Where the display's own requests pace the frames, they are what the
+  // loop waits for: those are always watched.
+  const bool batchWithTimer = !animations_.PacedByDisplay() && timeout &&
+                              *timeout <= inputBatchWindow_.value_or(animations_.Period());
   WaitForEventSources(sources_, timeout, !batchWithTimer);
 }
 

@@ -32,6 +32,11 @@ class TForm::WindowEvents final : public IWindowEvents {
   void WindowRefreshChanged(std::optional<std::chrono::nanoseconds> period) override {
     form_.Application().Animations().SetDisplayRefresh(period);
   }
+  void WindowReadyForFrame() override {
+    TAnimationClock& clock = form_.Application().Animations();
+    if (!clock.PacedByDisplay()) clock.SetPacedByDisplay(true);
+    clock.DisplayReady();
+  }
 
  private:
   TForm& form_;

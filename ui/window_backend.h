@@ -50,6 +50,9 @@ class IWindowEvents {
   virtual void WindowRefreshChanged(std::optional<std::chrono::nanoseconds> period) {
     (void)period;
   }
+  /// The window system asks for the next frame now (Wayland's frame
+  /// callbacks): where it does, frames follow these requests.
+  virtual void WindowReadyForFrame() {}
   /// The window lost the pointer's capture, or the program the focus, to
   /// another window or program (a prompt, the start menu, a switch of
   /// tasks): whatever was following the pointer ends, as at a release.

@@ -79,6 +79,29 @@ TEST_F(AnimationClockTest, FramesComeOncePerRefreshOfASlowDisplayAndCarryTheTime
   EXPECT_NEAR(circle->Width(), 2.6666667, 1e-3);
 }
 
+TEST_F(AnimationClockTest, PacedByTheDisplayFramesComeAtItsRequestsAndTheTimerOnlyStandsIn) {
+  auto& grow = Grow(100, 1);
+  grow.Start();
+  Clock().SetPacedByDisplay(true);
+  EXPECT_EQ(app.Timers().TimeUntilNext(), ui::TAnimationClock::kDisplayPacedFallback);
+  // A request 7 ms on makes a frame at once, carrying those 7 ms, and the
+  // stand-in starts over from it.
+  clock.Advance(7ms);
+  Clock().DisplayReady();
+  EXPECT_NEAR(circle->Width(), 0.7, 1e-3);
+  EXPECT_EQ(app.Timers().TimeUntilNext(), ui::TAnimationClock::kDisplayPacedFallback);
+  // No request comes (the frame changed nothing on screen): the stand-in does.
+  Frame(0.049);
+  EXPECT_NEAR(circle->Width(), 0.7, 1e-3);
+  Frame(0.001);
+  EXPECT_NEAR(circle->Width(), 5.7, 1e-3);
+  // Paused, a request makes no frame.
+  Clock().SetPaused(true);
+  clock.Advance(10ms);
+  Clock().DisplayReady();
+  EXPECT_NEAR(circle->Width(), 5.7, 1e-3);
+}
+
 TEST_F(AnimationClockTest, APauseMakesNoFramesAndTheFirstFrameAfterCarriesIt) {
   auto& grow = Grow(100, 1);
   grow.Start();

@@ -156,6 +156,10 @@ void WaylandWindow::WaitForConfigure() {
 void WaylandWindow::LayerConfigured(std::uint32_t serial) {
   zwlr_layer_surface_v1_ack_configure(layer_, serial);
   configured_ = true;
+  // A configure of a shown surface (its output changed mode, say) waits for
+  // a commit; until then the compositor sends no frame callback, and the
+  // gauge would stand still.
+  if (shown_) wl_surface_commit(surface_);
 }
 
 void WaylandWindow::XdgConfigured(std::uint32_t serial) {
@@ -244,6 +248,8 @@ void WaylandWindow::FrameDone() {
     events_.WindowSeenChanged(true);
   }
   SendFrame();
+  // The animations move on now, and their frame goes out in this turn of the loop.
+  events_.WindowReadyForFrame();
 }
 
 void WaylandWindow::Show() {
