@@ -4,9 +4,9 @@
 # (100 Hz) or not told (Xvfb). A change of mode is followed while running.
 source "$(dirname "$0")/lib.sh"
 
-command -v stress-ng >/dev/null || fail "stress-ng is needed to hold the load at 100 %"
-
-# expect_gap LABEL LOW HIGH: the median gap between frames over 3 s.
+# expect_gap LABEL LOW HIGH: the median gap between frames over 3 s. HIGH
+# allows a millisecond more than a refresh: on a busy host a frame may come
+# that much late, and the server's times are whole milliseconds.
 expect_gap() {
   local frames gap
   read -r frames gap < <(frame_count "$GAUGE_WINDOW" 3)
@@ -16,23 +16,22 @@ expect_gap() {
     fail "$1: median gap between frames $gap ms, expected $2 to $3 ms"
 }
 
-# The load's first sample reads it since boot; the second sets the pulse.
-settle() { sleep 2.5; }
-
-nice -n 19 stress-ng --cpu "$(nproc)" --cpu-load 100 --quiet >/dev/null 2>&1 &
-PIDS+=($!)
+# The gauge reads a machine busy at 100 %, whatever the host does; its
+# second tick sets the pulse.
+machine_load 100
+settle() { wait_for_ticks 2; }
 
 if [[ $(id -u) -eq 0 ]]; then
   start_xorg_dummy 60
   start_gauge
   settle
-  expect_gap "Xorg at 60 Hz" 16 17
+  expect_gap "Xorg at 60 Hz" 16 18
   set_refresh 100
   sleep 0.5
-  expect_gap "the same Xorg switched to 100 Hz" 10 10
+  expect_gap "the same Xorg switched to 100 Hz" 10 11
   set_refresh 60
   sleep 0.5
-  expect_gap "and back to 60 Hz" 16 17
+  expect_gap "and back to 60 Hz" 16 18
   stop_started "$GAUGE_PID"
   stop_started "$XVFB_PID"
 else
@@ -42,8 +41,8 @@ fi
 start_x 1366x768
 start_gauge
 settle
-expect_gap "Xvfb, whose mode tells no refresh" 10 10
+expect_gap "Xvfb, whose mode tells no refresh" 10 11
 set_refresh 60
 sleep 0.5
-expect_gap "Xvfb with a 60 Hz mode" 16 17
+expect_gap "Xvfb with a 60 Hz mode" 16 18
 echo PASS

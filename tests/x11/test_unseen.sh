@@ -4,8 +4,6 @@
 # means frames were not made, not that nothing changed.
 source "$(dirname "$0")/lib.sh"
 
-command -v stress-ng >/dev/null || fail "stress-ng is needed to hold the load at 100 %"
-
 # expect_frames LABEL SECONDS LOW HIGH
 expect_frames() {
   local frames gap
@@ -14,13 +12,14 @@ expect_frames() {
   ((frames >= $3 && frames <= $4)) || fail "$1: $frames frames in $2 s, expected $3 to $4"
 }
 
-nice -n 19 stress-ng --cpu "$(nproc)" --cpu-load 100 --quiet >/dev/null 2>&1 &
-PIDS+=($!)
+# The gauge reads a machine busy at 100 %, whatever the host does.
+machine_load 100
 start_x 1366x768
 start_openbox
 start_picom
 start_gauge
-sleep 2.5
+# The second tick sets the pulse.
+wait_for_ticks 2
 expect_frames "seen" 2 50 1000
 
 xset s activate
