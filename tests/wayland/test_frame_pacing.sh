@@ -25,7 +25,8 @@ median_gap_ms() {
     awk '{g[NR] = $1} END {if (NR) printf "%.1f\n", g[int((NR + 1) / 2)]}'
 }
 
-# expect_gaps WHAT LOW HIGH: 120 frames from now, their median gap in [LOW, HIGH] ms.
+# expect_gaps WHAT LOW HIGH: 120 frames from now, their median gap in [LOW, HIGH] ms;
+# HIGH leaves room for a host whose cores are all busy, as the X11 test does.
 expect_gaps() {
   local from gap
   from=$(frames)
@@ -43,7 +44,7 @@ start_gauge WAYLAND_DEBUG=client
 # then on are counted.
 wait_until 10 frames_reach 60 ||
   fail "the gauge made no steady frames"
-expect_gaps "60 Hz" 15.5 18
+expect_gaps "60 Hz" 15.5 19
 set_output_mode 1366x768@100Hz
-expect_gaps "100 Hz" 9.5 11.5
+expect_gaps "100 Hz" 9.5 13
 echo PASS
