@@ -27,7 +27,8 @@
 # of its own here: the Debian package of XWayland is not installed.
 #
 # Starting:
-#   start_sway [WxH@RHz]           sway, the desktop painted, the virtual pointer on the seat
+#   start_sway [WxH@RHz]           sway, the desktop painted, the virtual pointer on the seat;
+#                                  SWAY_CONFIG_MORE, when set, is added to its configuration
 #   set_output_mode WxH@RHz        switches the output to that mode, made to measure
 #   output_size                    the compositor's space, as "WIDTH HEIGHT"
 #   start_catcher [RRGGBB]         the catcher (grey 808080 by default), once it fills the
@@ -43,6 +44,10 @@
 #                                  process id must be the command's own
 #   GAUGE_LAUNCH                   an array put before the gauge's command line, run as the
 #                                  caller (for example, a mount namespace)
+#   machine_load PERCENT           the gauges launched from here on read a machine busy at
+#                                  PERCENT %, whatever the host does (sets GAUGE_LAUNCH)
+#   wait_for_ticks N               until the gauge launched last has read those counters N
+#                                  times (once a tick)
 # The pointer (B: 1 left, 2 middle, 3 right; each returns once sway has
 # sent the clients their events):
 #   move_to X Y, press [B], release [B], click_at X Y [B]
@@ -52,7 +57,7 @@
 # click_at the point, then click_at a marker point that is surely the
 # catcher's, wait_caught the marker, and look for the first press.
 # Looking:
-#   screenshot FILE                the whole output as a binary PPM
+#   screenshot FILE [X,Y WxH]      the whole output, or that part of it, as a binary PPM
 #   pixel FILE X Y                 "R G B"
 #   find_colour FILE RRGGBB        the box around the pixels of that colour,
 #   find_unlike FILE RRGGBB          or of any other: "LEFT TOP RIGHT BOTTOM COUNT"; status 1
@@ -62,6 +67,7 @@
 #   gauge_origin                   the gauge's top-left corner as "X Y": exact from its disc
 #                                  while that is opaque cyan (a load up to 15 %), else within
 #                                  a pixel from its glow, which must be wholly on the screen
+#   origin_in FILE RRGGBB          the same, read off a screenshot over a backdrop of that colour
 #   wait_caught LINE [SECONDS]     status 0 once the catcher has written LINE (5 s)
 # Waiting and ending:
 #   wait_until SECONDS COMMAND..., fail MESSAGE, note MESSAGE, expect_equal WHAT ACTUAL EXPECTED,
@@ -77,7 +83,7 @@ HELPER=$(dirname "$GAUGE")/tests/wayland/wayland_test_helper
 WORK=$(mktemp -d -t cpu-gauge-wayland.XXXXXX)
 PIDS=()
 GAUGE_PID=
-GAUGE_LAUNCH=()
+SWAY_CONFIG_MORE=
 AS_USER=()
 SWAY_PID=
 SWAYSOCK=
@@ -253,6 +259,7 @@ default_border none
 default_floating_border none
 focus_follows_mouse no
 xwayland disable
+$SWAY_CONFIG_MORE
 CONF
   "${AS_USER[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     sway -c "$WORK/sway.config" >"$WORK/sway.log" 2>&1 &
@@ -355,7 +362,10 @@ start_catcher() {
 wait_caught() { wait_until "${2:-5}" grep -qx "$1" "$WORK/catcher.out"; }
 
 screenshot() {
-  as_user grim -t ppm - >"$1" 2>"$WORK/grim.err" || fail "grim took no screenshot: $(cat "$WORK/grim.err")"
+  local region=()
+  [[ -z ${2:-} ]] || region=(-g "$2")
+  as_user grim "${region[@]}" -t ppm - >"$1" 2>"$WORK/grim.err" ||
+    fail "grim took no screenshot: $(cat "$WORK/grim.err")"
 }
 
 pixel() { "$HELPER" pixel "$@"; }
@@ -373,8 +383,12 @@ gauge_shown() {
 # to 230). The disc's opaque cyan gives the centre exactly; the glow's soft
 # edge may add a faint pixel on its left or top.
 gauge_origin() {
-  local shot=$WORK/origin.ppm box left top right bottom
-  screenshot "$shot"
+  screenshot "$WORK/origin.ppm"
+  origin_in "$WORK/origin.ppm" "$(backdrop_colour)"
+}
+
+origin_in() {
+  local shot=$1 backdrop=$2 box left top right bottom
   if box=$(find_colour "$shot" 1de0ff); then
     read -r left top right bottom _ <<<"$box"
     if ((right - left >= 100 && right - left < 110 && bottom - top >= 100 && bottom - top < 110)); then
@@ -382,17 +396,20 @@ gauge_origin() {
       return
     fi
   fi
-  box=$(find_unlike "$shot" "$(backdrop_colour)") || fail "the gauge does not show on the screen"
+  box=$(find_unlike "$shot" "$backdrop") || fail "the gauge does not show on the screen"
   read -r left top right bottom _ <<<"$box"
   ((right - left >= 120 && right - left <= 240 && bottom - top >= 120 && bottom - top <= 240)) ||
     fail "what differs from the backdrop, $((right - left + 1))x$((bottom - top + 1)) at $left,$top, is not the gauge's glow"
   echo $(((left + right + 2) / 2 - 210)) $(((top + bottom + 2) / 2 - 210))
 }
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/machine_load.sh"
+
 # launch_gauge [VAR=VALUE...]: the gauge, as the sway user, in the session's
 # environment with these added.
 launch_gauge() {
   as_user test -x "$GAUGE" || fail "$SWAY_USER may not run $GAUGE: open its folders to others"
+  READS_AT_START=$(counter_reads)
   "${GAUGE_LAUNCH[@]}" "${AS_USER[@]}" "$@" "$GAUGE" 2>"$WORK/gauge.err" &
   GAUGE_PID=$!
   PIDS+=("$GAUGE_PID")

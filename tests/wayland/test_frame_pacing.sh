@@ -4,16 +4,8 @@
 # (WAYLAND_DEBUG): each one attaches a buffer to the window's surface.
 source "$(dirname "$0")/lib.sh"
 
-# The gauge reads a machine busy at 100 %, whatever the host does: a
-# counter file kept at that load, bound over /proc/stat in its own mount namespace.
-COUNTERS_HELPER=$(dirname "$GAUGE")/tests/x11/x11_test_helper
-[[ -x $COUNTERS_HELPER ]] || fail "the counter helper is not built: $COUNTERS_HELPER"
-"$COUNTERS_HELPER" counters "$WORK/counters" 100 &
-PIDS+=($!)
-wait_until 5 test -s "$WORK/counters" || fail "the helper wrote no counter file"
-chmod 644 "$WORK/counters"
-GAUGE_LAUNCH=(unshare --mount --propagation private
-  sh -c 'mount --bind "$0" /proc/stat && exec "$@"' "$WORK/counters")
+# The gauge reads a machine busy at 100 %, whatever the host does.
+machine_load 100
 
 frames() { grep -c -- '-> wl_surface@[0-9]*\.attach(' "$WORK/gauge.err" || true; }
 frames_reach() { (($(frames) >= $1)); }

@@ -194,38 +194,10 @@ find_gauge_window() {
   [[ -n $GAUGE_WINDOW ]] && xwininfo -id "$GAUGE_WINDOW" | grep -q IsViewable
 }
 
-# machine_load PERCENT: the gauges started from here on read a machine busy
-# at PERCENT %, whatever the host does: a counter file that the helper keeps
-# at that load is bound over /proc/stat in a mount namespace of the gauge's
-# own. counter_reads then counts the gauge's reads of it, one a tick.
-machine_load() {
-  local file=$WORK/counters
-  command -v inotifywait >/dev/null || fail "inotifywait (inotify-tools) is not installed"
-  "$HELPER" counters "$file" "$1" &
-  PIDS+=($!)
-  wait_until 5 test -s "$file" || fail "the helper wrote no counter file"
-  inotifywait -m -e access --format read "$file" >"$WORK/counter_reads" 2>"$WORK/inotify.log" &
-  PIDS+=($!)
-  wait_until 5 grep -q established "$WORK/inotify.log" || fail "could not watch the counter file"
-  GAUGE_LAUNCH=(unshare --mount --propagation private)
-  (($(id -u) == 0)) || GAUGE_LAUNCH=(unshare --user --map-root-user --mount --propagation private)
-  GAUGE_LAUNCH+=(sh -c 'mount --bind "$0" /proc/stat && exec "$@"' "$file")
-  "${GAUGE_LAUNCH[@]}" true || fail "could not bind the counter file over /proc/stat"
-}
-GAUGE_LAUNCH=()
-
-counter_reads() { wc -l <"$WORK/counter_reads"; }
-
-# wait_for_ticks N: until the gauge started last under machine_load has read
-# its counters N times.
-wait_for_ticks() {
-  local until=$((READS_AT_START + $1))
-  wait_until 20 bash -c "((\$(wc -l <'$WORK/counter_reads') >= $until))" ||
-    fail "the gauge read its counters $(($(counter_reads) - READS_AT_START)) times, not $1"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/machine_load.sh"
 
 start_gauge() {
-  [[ ! -e $WORK/counter_reads ]] || READS_AT_START=$(counter_reads)
+  READS_AT_START=$(counter_reads)
   "${GAUGE_LAUNCH[@]}" "$GAUGE" 2>"$WORK/gauge.err" &
   GAUGE_PID=$!
   PIDS+=($GAUGE_PID)

@@ -185,11 +185,16 @@ void WaylandWindow::LayerClosed() {
 }
 
 void WaylandWindow::SetReach(const std::vector<TRunList>& pressable, const std::vector<TRunList>&) {
-  wl_region* region = wl_compositor_create_region(connection_->Compositor());
-  for (const TRect& r : BandedRectangles(pressable)) {
-    wl_region_add(region, r.X, r.Y, r.Width, r.Height);
-  }
+  inputRegion_ = BandedRectangles(pressable);
+  hasInputRegion_ = true;
   // Takes effect with the next commit, which the frame that follows makes.
+  SendInputRegion();
+}
+
+void WaylandWindow::SendInputRegion() {
+  if (!hasInputRegion_) return;
+  wl_region* region = wl_compositor_create_region(connection_->Compositor());
+  for (const TRect& r : inputRegion_) wl_region_add(region, r.X, r.Y, r.Width, r.Height);
   wl_surface_set_input_region(surface_, region);
   wl_region_destroy(region);
 }
@@ -340,6 +345,12 @@ void WaylandWindow::KeyPressed(TMenuKey key) { events_.WindowKey(key); }
 void WaylandWindow::EnteredOutput(wl_output* output) {
   outputs_.insert(output);
   ReportRefresh();
+  // A compositor may forget a surface's input region as it moves it to
+  // another output; it is cheap to say again.
+  if (shown_ && !lost_) {
+    SendInputRegion();
+    wl_surface_commit(surface_);
+  }
 }
 
 void WaylandWindow::LeftOutput(wl_output* output) {

@@ -73,6 +73,7 @@ class WaylandWindow final : public IBackendWindow, private ISurfaceListener {
   void SetKeyboardInteractivity(bool on);
   TPointF ScreenPoint(TPointF client) const;
   void ReportRefresh();
+  void SendInputRegion();
   void WatchForUnseen();
 
   std::shared_ptr<WaylandConnection> connection_;
@@ -103,6 +104,9 @@ class WaylandWindow final : public IBackendWindow, private ISurfaceListener {
   int originYAtPress_ = 0;
   DoubleClickDetector doubleClick_;
   std::set<wl_output*> outputs_;
+  // Where the window takes presses, as last set.
+  std::vector<TRect> inputRegion_;
+  bool hasInputRegion_ = false;
   std::optional<std::chrono::nanoseconds> refresh_;
   bool refreshReported_ = false;
 };
