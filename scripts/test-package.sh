@@ -45,7 +45,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == cpu-gauge ]] || fail "package name '$(field Package)'"
 [[ $(field Section) == utils ]] || fail "section '$(field Section)', expected utils"
 # The libraries the program links against, as dpkg-shlibdeps worked them out.
-for library in libc6 libpango-1.0-0 libpangoft2-1.0-0 libfreetype6 libfontconfig1 libxcb1; do
+for library in libc6 libpango-1.0-0 libpangoft2-1.0-0 libfontconfig1 libxcb1 libwayland-client0 \
+  libxkbcommon0; do
   field Depends | grep -q "\b$library\b" || fail "Depends lacks $library: $(field Depends)"
 done
 # Text goes through FreeType straight into our own picture: nothing of cairo
