@@ -19,7 +19,7 @@ echo "== the Debian package: build, install, check, remove"
 
 echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCPU_GAUGE_WERROR=ON \
-  -DCPU_GAUGE_SANITIZE=ON -DCPU_GAUGE_BENCH=OFF -DCPU_GAUGE_X11_TESTS=OFF >/dev/null
+  -DCPU_GAUGE_SANITIZE=ON -DCPU_GAUGE_BENCH=OFF -DCPU_GAUGE_X11_TESTS=OFF -DCPU_GAUGE_WAYLAND_TESTS=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
