@@ -34,7 +34,7 @@ if [[ "${1:-}" == "--test" ]]; then
     locales stress-ng hsetroot inotify-tools util-linux
     desktop-file-utils groff-base
     # the Wayland real-window tests: a headless compositor and its screenshots
-    sway grim wayland-utils xwayland
+    sway grim wayland-utils xwayland wtype
   )
 fi
 

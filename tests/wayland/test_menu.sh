@@ -1,7 +1,8 @@
 # The context menu: a right press on the disc opens its card with the card's
 # top-left corner at the pointer, a press outside closes it and the gauge
-# goes on, a right press opens it again where that press is, and "Exit" ends
-# the program with exit code 0.
+# goes on, Escape closes it too (the keys reach the gauge only while its
+# menu is open), a right press opens it again where that press is, and
+# "Exit" ends the program with exit code 0.
 source "$(dirname "$0")/lib.sh"
 
 # The card is 132 x 36 pixels; its face, #FBFBFB, lies inside a one-pixel
@@ -32,6 +33,19 @@ open_menu_at "$cx" "$cy"
 click_at 20 20
 wait_until 5 card_gone || fail "a press outside left the menu open"
 kill -0 "$GAUGE_PID" 2>/dev/null || fail "a press outside the menu ended the program"
+
+command -v wtype >/dev/null || fail "wtype is needed to type into the menu"
+# The seat of a headless compositor has no keyboard of its own, and a menu
+# takes the keyboard as it opens: one wtype holds a keyboard on the seat
+# meanwhile, and another types.
+"${AS_USER[@]}" wtype -s 60000 &
+PIDS+=($!)
+seat_has_keyboard() { swaymsg -t get_seats | grep -q '"type": "keyboard"'; }
+wait_until 5 seat_has_keyboard || fail "the seat got no keyboard"
+open_menu_at "$cx" "$cy"
+as_user wtype -k Escape || fail "wtype could not type"
+wait_until 5 card_gone || fail "Escape left the menu open"
+kill -0 "$GAUGE_PID" 2>/dev/null || fail "Escape ended the program"
 
 open_menu_at $((cx - 30)) $((cy - 25))
 # The entry's row, well inside the card.

@@ -139,6 +139,9 @@ void WaylandWindow::MakePopup(const TWindowOptions& options) {
   xdg_positioner_destroy(positioner);
   xdg_popup_add_listener(popup_, &kPopupListener, this);
   zwlr_layer_surface_v1_get_popup(parent_->layer_, popup_);
+  // The keyboard comes to the gauge before the grab starts: a grab keeps
+  // the focus where it is, and keys follow the focus.
+  parent_->SetKeyboardInteractivity(true);
   // Every press goes to the menu while it is open; one outside it ends it.
   if (connection_->Seat() != nullptr) {
     xdg_popup_grab(popup_, connection_->Seat(), connection_->LastPressSerial());
@@ -287,18 +290,17 @@ TPointF WaylandWindow::FromScreen(TPointF screen) const {
 
 void WaylandWindow::SetKeyboardInteractivity(bool on) {
   if (layer_ == nullptr) return;
-  const std::uint32_t mode =
-      !on ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE
-      : connection_->LayerShellVersion() >= 4 ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND
-                                              : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE;
+  // Exclusive: the keys come at once, as the menu opens, and only as long
+  // as it is open. On demand would wait for a click on the surface first.
+  const std::uint32_t mode = on ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE
+                                : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE;
   zwlr_layer_surface_v1_set_keyboard_interactivity(layer_, mode);
   wl_surface_commit(surface_);
 }
 
 bool WaylandWindow::CaptureKeyboard() {
-  // The gauge takes no keys of its own; only while its menu is open does it
-  // ask the compositor for the keyboard.
-  if (parent_ != nullptr) parent_->SetKeyboardInteractivity(true);
+  // The gauge takes no keys of its own; only while its menu is open has it
+  // asked the compositor for the keyboard (see MakePopup).
   connection_->TakeKeyboard(this);
   return true;
 }
