@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the gauge on the current X display.
+# Installs what is missing, builds, and starts the gauge on the current desktop
+# (natively on Wayland where the compositor offers layer surfaces, else on X11).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh

@@ -35,6 +35,7 @@
 #                                  output; it writes "press B X Y" and "release B X Y" to
 #                                  $WORK/catcher.out, which a test may empty (: >FILE)
 #   launch_gauge [VAR=VALUE...]    runs $GAUGE as the sway user with these variables added
+#                                  (from a copy where its folders are closed to that user)
 #                                  to its environment; GAUGE_PID; stderr in $WORK/gauge.err
 #   start_gauge [VAR=VALUE...]     the same, then waits until it shows on the screen
 #   wait_gauge_exit SECONDS        its exit code in GAUGE_STATUS
@@ -220,6 +221,16 @@ else
 fi
 
 as_user() { "${AS_USER[@]}" "$@"; }
+
+# The sway user runs the gauge and the helper. A checkout in a folder closed
+# to others (root's home, say) is out of its reach: they run from copies.
+GAUGE_RUN=$GAUGE
+if ! as_user test -x "$GAUGE" || ! as_user test -x "$HELPER"; then
+  mkdir -m 0755 "$WORK/bin"
+  cp "$GAUGE" "$HELPER" "$WORK/bin/"
+  GAUGE_RUN=$WORK/bin/$(basename "$GAUGE")
+  HELPER=$WORK/bin/$(basename "$HELPER")
+fi
 
 swaymsg() { SWAYSOCK=$SWAYSOCK command swaymsg "$@"; }
 
@@ -408,9 +419,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/machine_load.sh"
 # launch_gauge [VAR=VALUE...]: the gauge, as the sway user, in the session's
 # environment with these added.
 launch_gauge() {
-  as_user test -x "$GAUGE" || fail "$SWAY_USER may not run $GAUGE: open its folders to others"
+  as_user test -x "$GAUGE_RUN" || fail "$SWAY_USER may not run $GAUGE_RUN"
   READS_AT_START=$(counter_reads)
-  "${GAUGE_LAUNCH[@]}" "${AS_USER[@]}" "$@" "$GAUGE" 2>"$WORK/gauge.err" &
+  "${GAUGE_LAUNCH[@]}" "${AS_USER[@]}" "$@" "$GAUGE_RUN" 2>"$WORK/gauge.err" &
   GAUGE_PID=$!
   PIDS+=("$GAUGE_PID")
 }
