@@ -12,24 +12,14 @@
 namespace ui::wayland {
 namespace {
 
-// Beyond this many missed rectangles one box that holds them all is cheaper
-// to copy than to keep track of.
-constexpr std::size_t kMaxMissed = 16;
-
-void AddMissed(std::vector<TRect>& missed, const std::vector<TRect>& changed) {
-  missed.insert(missed.end(), changed.begin(), changed.end());
-  if (missed.size() <= kMaxMissed) return;
-  const TRect all = BoundingBox(missed);
-  missed.assign(1, all);
-}
-
 const wl_buffer_listener kBufferListener{
     [](void* data, wl_buffer* buffer) { static_cast<ShmBuffers*>(data)->Released(buffer); },
 };
 
 }  // namespace
 
-ShmBuffers::ShmBuffers(wl_shm* shm, int width, int height) : width_(width), height_(height) {
+ShmBuffers::ShmBuffers(wl_shm* shm, int width, int height)
+    : width_(width), height_(height), missed_(kBuffers, TRect{0, 0, width, height}) {
   const std::size_t one = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   size_ = one * buffers_.size();
   const int fd = ::memfd_create("cpu-gauge-picture", MFD_CLOEXEC);
@@ -49,7 +39,6 @@ ShmBuffers::ShmBuffers(wl_shm* shm, int width, int height) : width_(width), heig
     buffer.Handle = wl_shm_pool_create_buffer(pool, static_cast<std::int32_t>(i * one), width,
                                               height, width * 4, WL_SHM_FORMAT_ARGB8888);
     buffer.Memory = static_cast<std::uint8_t*>(memory_) + i * one;
-    buffer.Missed.assign(1, TRect{0, 0, width, height});
     wl_buffer_add_listener(buffer.Handle, &kBufferListener, this);
   }
   wl_shm_pool_destroy(pool);
@@ -82,12 +71,8 @@ wl_buffer* ShmBuffers::Fill(const std::uint8_t* pixels, int stride,
                             const std::vector<TRect>& changed) {
   const auto free = std::find_if(buffers_.begin(), buffers_.end(), [](const Buffer& b) { return !b.Busy; });
   if (free == buffers_.end()) return nullptr;
-  AddMissed(free->Missed, changed);
-  for (const TRect& area : free->Missed) Copy(*free, pixels, stride, area);
-  free->Missed.clear();
-  for (Buffer& other : buffers_) {
-    if (&other != &*free) AddMissed(other.Missed, changed);
-  }
+  const int index = static_cast<int>(free - buffers_.begin());
+  for (const TRect& area : missed_.Take(index, changed)) Copy(*free, pixels, stride, area);
   free->Busy = true;
   return free->Handle;
 }

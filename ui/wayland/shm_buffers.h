@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/types.h"
+#include "ui/wayland/missed_areas.h"
 
 namespace ui::wayland {
 
@@ -36,9 +37,6 @@ class ShmBuffers {
     wl_buffer* Handle = nullptr;
     std::uint8_t* Memory = nullptr;
     bool Busy = false;
-    /// What changed in the picture since this buffer last took it; the
-    /// whole picture at first.
-    std::vector<TRect> Missed;
   };
 
   void Copy(Buffer& buffer, const std::uint8_t* pixels, int stride, const TRect& area) const;
@@ -47,7 +45,10 @@ class ShmBuffers {
   int height_;
   std::size_t size_ = 0;
   void* memory_ = nullptr;
-  std::array<Buffer, 2> buffers_;
+  // The compositor keeps the one it shows: a frame goes into the other.
+  static constexpr int kBuffers = 2;
+  std::array<Buffer, kBuffers> buffers_;
+  MissedAreas missed_;
 };
 
 }  // namespace ui::wayland
