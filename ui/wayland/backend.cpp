@@ -48,7 +48,10 @@ TRect ProbeUsableArea(WaylandConnection& connection) {
   if (!probe.Configured || probe.Width == 0 || probe.Height == 0) {
     throw std::runtime_error("the Wayland compositor gave no area for the window");
   }
-  return {0, 0, static_cast<int>(probe.Width), static_cast<int>(probe.Height)};
+  // In device pixels, as the gauge measures everything: the compositor's
+  // units times the scale the gauge will show at.
+  const int scale = connection.LargestScale();
+  return {0, 0, static_cast<int>(probe.Width) * scale, static_cast<int>(probe.Height) * scale};
 }
 
 class WaylandBackend final : public IWindowBackend {

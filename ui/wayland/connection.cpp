@@ -49,7 +49,7 @@ const wl_output_listener kOutputListener{
     [](void* data, wl_output* output, std::uint32_t flags, std::int32_t, std::int32_t,
        std::int32_t refresh) { Self(data).OutputMode(output, flags, refresh); },
     [](void*, wl_output*) {},
-    [](void*, wl_output*, std::int32_t) {},
+    [](void* data, wl_output* output, std::int32_t factor) { Self(data).OutputScale(output, factor); },
     [](void*, wl_output*, const char*) {},
     [](void*, wl_output*, const char*) {},
 };
@@ -234,6 +234,21 @@ void WaylandConnection::OutputMode(wl_output* output, std::uint32_t flags, std::
       for (const auto& [surface, listener] : surfaces_) listener->OutputsChanged();
     }
   }
+}
+
+void WaylandConnection::OutputScale(wl_output* output, std::int32_t factor) {
+  for (Output& known : outputs_) {
+    if (known.Handle == output && known.Scale != factor && factor > 0) {
+      known.Scale = factor;
+      for (const auto& [surface, listener] : surfaces_) listener->OutputsChanged();
+    }
+  }
+}
+
+int WaylandConnection::LargestScale() const {
+  int largest = 1;
+  for (const Output& output : outputs_) largest = std::max(largest, static_cast<int>(output.Scale));
+  return largest;
 }
 
 void WaylandConnection::SeatCapabilities(std::uint32_t capabilities) {

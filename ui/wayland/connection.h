@@ -48,6 +48,8 @@ struct Output {
   std::uint32_t Name = 0;  // the registry's name for the global
   /// The current mode's refresh in millihertz; 0 when not told.
   std::int32_t RefreshMilliHz = 0;
+  /// Device pixels a surface pixel takes on it, across and down.
+  std::int32_t Scale = 1;
 };
 
 template <typename T, void (*Destroy)(T*)>
@@ -78,6 +80,9 @@ class WaylandConnection final : public IEventSource {
   /// The serial of the last button press, which a popup's grab must name.
   std::uint32_t LastPressSerial() const { return lastPressSerial_; }
   const Output* FindOutput(wl_output* handle) const;
+  /// The largest scale of any output: where a surface that has not yet
+  /// entered one will most likely show.
+  int LargestScale() const;
   bool Failed() const { return failed_; }
 
   /// Sends what is queued and waits until the compositor has answered it all.
@@ -104,6 +109,7 @@ class WaylandConnection final : public IEventSource {
               std::uint32_t version);
   void GlobalRemoved(std::uint32_t name);
   void OutputMode(wl_output* output, std::uint32_t flags, std::int32_t refresh);
+  void OutputScale(wl_output* output, std::int32_t factor);
   void SeatCapabilities(std::uint32_t capabilities);
   void PointerEnter(std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
   void PointerLeave(wl_surface* surface);

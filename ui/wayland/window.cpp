@@ -73,7 +73,12 @@ WaylandWindow::WaylandWindow(std::shared_ptr<WaylandConnection> connection,
   wl_surface_add_listener(surface_, &kSurfaceListener, this);
   connection_->AddSurface(surface_, this);
   buffers_ = std::make_unique<ShmBuffers>(connection_->Shm(), bounds_.Width, bounds_.Height);
-  if (options.Popup && parent_ != nullptr && parent_->layer_ != nullptr) {
+  // The picture is drawn in device pixels, never stretched: on an output
+  // of scale 2 the surface is half as large in the compositor's units.
+  const bool popup = options.Popup && parent_ != nullptr && parent_->layer_ != nullptr;
+  scale_ = UsableScale(popup ? parent_->scale_ : connection_->LargestScale());
+  wl_surface_set_buffer_scale(surface_, scale_);
+  if (popup) {
     MakePopup(options);
   } else {
     MakeLayerSurface(options);
@@ -101,14 +106,14 @@ void WaylandWindow::MakeLayerSurface(const TWindowOptions& options) {
   layer_ = zwlr_layer_shell_v1_get_layer_surface(connection_->LayerShell(), surface_, nullptr,
                                                  layer, kProgramName);
   zwlr_layer_surface_v1_add_listener(layer_, &kLayerListener, this);
-  zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(bounds_.Width),
-                                 static_cast<std::uint32_t>(bounds_.Height));
+  zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(bounds_.Width / scale_),
+                                 static_cast<std::uint32_t>(bounds_.Height / scale_));
   // Placed by margins from the usable area's top-left corner, which is the
   // origin of the coordinates this back end gives; a zone of 0 keeps out of
   // the panels' reserved edges and reserves nothing of its own.
   zwlr_layer_surface_v1_set_anchor(
       layer_, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT);
-  zwlr_layer_surface_v1_set_margin(layer_, bounds_.Y, 0, 0, bounds_.X);
+  zwlr_layer_surface_v1_set_margin(layer_, bounds_.Y / scale_, 0, 0, bounds_.X / scale_);
   zwlr_layer_surface_v1_set_exclusive_zone(layer_, 0);
   zwlr_layer_surface_v1_set_keyboard_interactivity(
       layer_, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
@@ -121,13 +126,13 @@ void WaylandWindow::MakePopup(const TWindowOptions& options) {
   xdgSurface_ = xdg_wm_base_get_xdg_surface(base, surface_);
   xdg_surface_add_listener(xdgSurface_, &kXdgSurfaceListener, this);
   xdg_positioner* positioner = xdg_wm_base_create_positioner(base);
-  xdg_positioner_set_size(positioner, bounds_.Width, bounds_.Height);
+  xdg_positioner_set_size(positioner, bounds_.Width / scale_, bounds_.Height / scale_);
   // The corner asked for, in the parent's coordinates; where the output's
   // edge is in the way the compositor slides the card along it, or flips it
   // to the pointer's other side.
   const TRect parent = parent_->Bounds();
-  xdg_positioner_set_anchor_rect(positioner, options.Bounds.X - parent.X,
-                                 options.Bounds.Y - parent.Y, 1, 1);
+  xdg_positioner_set_anchor_rect(positioner, (options.Bounds.X - parent.X) / parent_->scale_,
+                                 (options.Bounds.Y - parent.Y) / parent_->scale_, 1, 1);
   xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
   xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
   xdg_positioner_set_constraint_adjustment(
@@ -172,8 +177,8 @@ void WaylandWindow::XdgConfigured(std::uint32_t serial) {
 
 void WaylandWindow::PopupPlaced(int x, int y) {
   const TRect parent = parent_->Bounds();
-  bounds_.X = parent.X + x;
-  bounds_.Y = parent.Y + y;
+  bounds_.X = parent.X + x * parent_->scale_;
+  bounds_.Y = parent.Y + y * parent_->scale_;
 }
 
 void WaylandWindow::PopupDone() {
@@ -197,7 +202,15 @@ void WaylandWindow::SetReach(const std::vector<TRunList>& pressable, const std::
 void WaylandWindow::SendInputRegion() {
   if (!hasInputRegion_) return;
   wl_region* region = wl_compositor_create_region(connection_->Compositor());
-  for (const TRect& r : inputRegion_) wl_region_add(region, r.X, r.Y, r.Width, r.Height);
+  for (const TRect& r : inputRegion_) {
+    // In the compositor's units, each edge outward: a pixel that takes
+    // presses is never left out.
+    const int left = r.X / scale_;
+    const int top = r.Y / scale_;
+    const int right = (r.X + r.Width + scale_ - 1) / scale_;
+    const int bottom = (r.Y + r.Height + scale_ - 1) / scale_;
+    wl_region_add(region, left, top, right - left, bottom - top);
+  }
   wl_surface_set_input_region(surface_, region);
   wl_region_destroy(region);
 }
@@ -270,7 +283,7 @@ void WaylandWindow::Move(int left, int top) {
   if (layer_ == nullptr || (left == bounds_.X && top == bounds_.Y)) return;
   bounds_.X = left;
   bounds_.Y = top;
-  zwlr_layer_surface_v1_set_margin(layer_, top, 0, 0, left);
+  zwlr_layer_surface_v1_set_margin(layer_, top / scale_, 0, 0, left / scale_);
   wl_surface_commit(surface_);
 }
 
@@ -285,7 +298,33 @@ bool WaylandWindow::CapturePointer() {
 void WaylandWindow::ReleasePointer() { connection_->ReleasePointer(this); }
 
 TPointF WaylandWindow::FromScreen(TPointF screen) const {
-  return {screen.X - static_cast<float>(bounds_.X), screen.Y - static_cast<float>(bounds_.Y)};
+  const auto scale = static_cast<float>(scale_);
+  return {(screen.X - static_cast<float>(bounds_.X)) / scale,
+          (screen.Y - static_cast<float>(bounds_.Y)) / scale};
+}
+
+TPointF WaylandWindow::ToClient(TPointF surface) const {
+  const auto scale = static_cast<float>(scale_);
+  return {surface.X * scale, surface.Y * scale};
+}
+
+int WaylandWindow::UsableScale(int scale) const {
+  return scale > 1 && bounds_.Width % scale == 0 && bounds_.Height % scale == 0 ? scale : 1;
+}
+
+void WaylandWindow::ApplyScale(int scale) {
+  if (layer_ == nullptr || scale == scale_) return;
+  // The same place in the compositor's units, in the new device pixels.
+  const int left = bounds_.X / scale_;
+  const int top = bounds_.Y / scale_;
+  scale_ = scale;
+  bounds_.X = left * scale_;
+  bounds_.Y = top * scale_;
+  wl_surface_set_buffer_scale(surface_, scale_);
+  zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(bounds_.Width / scale_),
+                                 static_cast<std::uint32_t>(bounds_.Height / scale_));
+  SendInputRegion();
+  if (shown_) wl_surface_commit(surface_);
 }
 
 void WaylandWindow::SetKeyboardInteractivity(bool on) {
@@ -316,17 +355,19 @@ TPointF WaylandWindow::ScreenPoint(TPointF client) const {
   return {x + client.X, y + client.Y};
 }
 
-void WaylandWindow::PointerEntered(TPointF position) { pointer_ = position; }
+void WaylandWindow::PointerEntered(TPointF position) { pointer_ = ToClient(position); }
 
 void WaylandWindow::PointerMoved(TPointF position) {
-  pointer_ = position;
-  const TPointF screen = ScreenPoint(position);
-  events_.WindowMotion(TShiftState{}, position, static_cast<int>(std::lround(screen.X)),
+  const TPointF client = ToClient(position);
+  pointer_ = client;
+  const TPointF screen = ScreenPoint(client);
+  events_.WindowMotion(TShiftState{}, client, static_cast<int>(std::lround(screen.X)),
                        static_cast<int>(std::lround(screen.Y)));
 }
 
 void WaylandWindow::ButtonChanged(TMouseButton button, bool pressed, TShiftState shift,
-                                  std::uint32_t timeMs, TPointF client) {
+                                  std::uint32_t timeMs, TPointF position) {
+  const TPointF client = ToClient(position);
   if (pressed) {
     if (buttonsHeld_++ == 0) {
       originXAtPress_ = bounds_.X;
@@ -363,6 +404,13 @@ void WaylandWindow::LeftOutput(wl_output* output) {
 void WaylandWindow::OutputsChanged() { ReportRefresh(); }
 
 void WaylandWindow::ReportRefresh() {
+  // The largest scale of the outputs under the window: sharp on the
+  // sharpest, which a compositor scales down for the others.
+  int scale = 0;
+  for (wl_output* handle : outputs_) {
+    if (const Output* output = connection_->FindOutput(handle)) scale = std::max(scale, static_cast<int>(output->Scale));
+  }
+  if (scale > 0) ApplyScale(UsableScale(scale));
   // The slowest output under the window; unknown while any of them is.
   std::optional<std::chrono::nanoseconds> period;
   bool known = !outputs_.empty();

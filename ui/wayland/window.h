@@ -59,7 +59,7 @@ class WaylandWindow final : public IBackendWindow, private ISurfaceListener {
   void PointerMoved(TPointF position) override;
   void ButtonChanged(TMouseButton button, bool pressed, TShiftState shift, std::uint32_t timeMs,
                      TPointF position) override;
-  TPointF ToScreen(TPointF client) const override { return ScreenPoint(client); }
+  TPointF ToScreen(TPointF surface) const override { return ScreenPoint(ToClient(surface)); }
   TPointF FromScreen(TPointF screen) const override;
   void KeyPressed(TMenuKey key) override;
   void OutputsChanged() override;
@@ -74,12 +74,22 @@ class WaylandWindow final : public IBackendWindow, private ISurfaceListener {
   TPointF ScreenPoint(TPointF client) const;
   void ReportRefresh();
   void SendInputRegion();
+  /// A point of the surface, which the compositor gives in its own units,
+  /// in the picture's pixels.
+  TPointF ToClient(TPointF surface) const;
+  /// The scale this window shows at on outputs of `scale`: its picture's
+  /// size must divide by it, or it shows unscaled.
+  int UsableScale(int scale) const;
+  void ApplyScale(int scale);
   void WatchForUnseen();
 
   std::shared_ptr<WaylandConnection> connection_;
   IWindowEvents& events_;
   WaylandWindow* parent_;
+  // In the picture's pixels, which are the output's device pixels: the
+  // compositor's units times scale_.
   TRect bounds_;
+  int scale_ = 1;
   wl_surface* surface_ = nullptr;
   zwlr_layer_surface_v1* layer_ = nullptr;
   xdg_surface* xdgSurface_ = nullptr;
