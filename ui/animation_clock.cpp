@@ -41,6 +41,7 @@ void TAnimationClock::SetDisplayRefresh(std::optional<std::chrono::nanoseconds> 
 }
 
 void TAnimationClock::SetPacedByDisplay(bool paced) {
+  if (paced == pacedByDisplay_) return;
   pacedByDisplay_ = paced;
   ApplyPeriod();
 }

@@ -34,7 +34,7 @@ class TForm::WindowEvents final : public IWindowEvents {
   }
   void WindowReadyForFrame() override {
     TAnimationClock& clock = form_.Application().Animations();
-    if (!clock.PacedByDisplay()) clock.SetPacedByDisplay(true);
+    clock.SetPacedByDisplay(true);
     clock.DisplayReady();
   }
 

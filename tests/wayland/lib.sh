@@ -138,41 +138,7 @@ trap cleanup EXIT
 command -v sway >/dev/null || fail "sway is not installed"
 command -v grim >/dev/null || fail "grim is not installed"
 
-# forget PID: the exit trap will not signal it, for the system may give its
-# number to another process once it has ended.
-forget() {
-  local i
-  for i in "${!PIDS[@]}"; do [[ ${PIDS[i]} != "$1" ]] || unset 'PIDS[i]'; done
-  PIDS=("${PIDS[@]}")
-}
-
-# stop_started PID: ends a process started here, harder if it will not go.
-stop_started() {
-  local pid=$1
-  kill "$pid" 2>/dev/null || true
-  wait_until 10 bash -c "! kill -0 $pid" || kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  forget "$pid"
-}
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# wait_until SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds;
-# fails once SECONDS have passed.
-wait_until() {
-  local limit_ms=$(($1 * 1000))
-  shift
-  local deadline=$(($(now_ms) + limit_ms))
-  until "$@" >/dev/null 2>&1; do
-    (($(now_ms) < deadline)) || return 1
-    sleep 0.05
-  done
-}
-
-# expect_equal WHAT ACTUAL EXPECTED
-expect_equal() {
-  [[ $2 == "$3" ]] || fail "$1: got '$2', expected '$3'"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/processes.sh"
 
 # The session's user, its folders and its environment.
 if (($(id -u) == 0)); then
@@ -415,6 +381,12 @@ origin_in() {
 }
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/machine_load.sh"
+
+# frames: how many frames the gauge started with WAYLAND_DEBUG=client has
+# made, each one a buffer attached to its surface in its protocol log.
+frames() { grep -c -- '-> wl_surface@[0-9]*\.attach(' "$WORK/gauge.err" || true; }
+# frames_reach N: whether it has made N frames.
+frames_reach() { (($(frames) >= $1)); }
 
 # launch_gauge [VAR=VALUE...]: the gauge, as the sway user, in the session's
 # environment with these added.

@@ -7,8 +7,6 @@ source "$(dirname "$0")/lib.sh"
 # The gauge reads a machine busy at 100 %, whatever the host does.
 machine_load 100
 
-frames() { grep -c -- '-> wl_surface@[0-9]*\.attach(' "$WORK/gauge.err" || true; }
-frames_reach() { (($(frames) >= $1)); }
 
 # median_gap_ms FIRST: the median gap between the frames after the first FIRST.
 median_gap_ms() {

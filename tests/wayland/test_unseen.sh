@@ -6,7 +6,6 @@
 # counted in the gauge's own protocol log, each one attaching a buffer.
 source "$(dirname "$0")/lib.sh"
 
-frames() { grep -c -- '-> wl_surface@[0-9]*\.attach(' "$WORK/gauge.err" || true; }
 
 # frames_over SECONDS: how many frames the gauge makes in the next SECONDS.
 frames_over() {
@@ -39,7 +38,7 @@ note "covered: $covered frames and $woken wakeups in 2 s"
 ((woken <= 20)) || fail "covered, the gauge still woke $woken times in 2 s"
 
 swaymsg fullscreen disable >/dev/null || fail "sway did not end the full screen"
-wait_until 2 bash -c "(($(frames) + 20 <= \$(grep -c -- '-> wl_surface@[0-9]*\.attach(' '$WORK/gauge.err')))" ||
+wait_until 2 frames_reach $(($(frames) + 20)) ||
   fail "uncovered, the gauge made fewer than 20 frames in 2 s"
 kill -0 "$GAUGE_PID" || fail "the gauge ended"
 echo PASS

@@ -55,9 +55,9 @@ done
 
 column_median() { awk -v c="$2" '{print $c}' "$WORK/$1" | median; }
 printf '%-22s %10s %10s %8s\n' "median of $RUNS runs" new old new/old
-for spec in "start-up (ms):1" "VmRSS (KiB):2" "Pss (KiB):3" "private (KiB):4"; do
-  name=${spec%%:*}
-  column=${spec##*:}
+for entry in "start-up (ms):1" "VmRSS (KiB):2" "Pss (KiB):3" "private (KiB):4"; do
+  name=${entry%%:*}
+  column=${entry##*:}
   n=$(column_median new "$column")
   o=$(column_median old "$column")
   printf '%-22s %10s %10s %8s\n' "$name" "$n" "$o" "$(awk -v n="$n" -v o="$o" 'BEGIN {printf "%.2f", n / o}')"

@@ -248,22 +248,35 @@ int Startup(char** command) {
   return result;
 }
 
+/// A positive number of seconds from the command line, or 0 (said on stderr).
+double Seconds(const char* text) {
+  char* end = nullptr;
+  const double seconds = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !std::isfinite(seconds) || seconds <= 0) {
+    std::fprintf(stderr, "x11_test_helper: not a number of seconds: %s\n", text);
+    return 0;
+  }
+  return seconds;
+}
+
+/// The server's extension, or null when it has none: then says so and lets `c` go.
+const xcb_query_extension_reply_t* Extension(xcb_connection_t* c, xcb_extension_t* id,
+                                             const char* name) {
+  const xcb_query_extension_reply_t* reply = xcb_get_extension_data(c, id);
+  if (reply != nullptr && reply->present) return reply;
+  std::fprintf(stderr, "x11_test_helper: the X server has no %s extension\n", name);
+  xcb_disconnect(c);
+  return nullptr;
+}
+
 /// Every ShapeNotify the server sends about `window` until `seconds` have passed, by kind.
 int CountShapeNotify(const char* windowText, const char* secondsText) {
-  char* end = nullptr;
-  const double seconds = std::strtod(secondsText, &end);
-  if (end == secondsText || *end != '\0' || !std::isfinite(seconds) || seconds <= 0) {
-    std::fprintf(stderr, "x11_test_helper: not a number of seconds: %s\n", secondsText);
-    return 2;
-  }
+  const double seconds = Seconds(secondsText);
+  if (seconds <= 0) return 2;
   xcb_screen_t* screen = nullptr;
   xcb_connection_t* c = Connect(&screen);
-  const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);
-  if (shape == nullptr || !shape->present) {
-    std::fprintf(stderr, "x11_test_helper: the X server has no SHAPE extension\n");
-    xcb_disconnect(c);
-    return 2;
-  }
+  const xcb_query_extension_reply_t* shape = Extension(c, &xcb_shape_id, "SHAPE");
+  if (shape == nullptr) return 2;
   const auto window = static_cast<xcb_window_t>(std::strtoul(windowText, nullptr, 0));
   if (xcb_generic_error_t* error =
           xcb_request_check(c, xcb_shape_select_input_checked(c, window, 1))) {
@@ -328,20 +341,12 @@ int InputHolds(const char* windowText, int x, int y) {
 constexpr xcb_timestamp_t kSameFrameMs = 3;
 
 int CountFrames(const char* windowText, const char* secondsText) {
-  char* end = nullptr;
-  const double seconds = std::strtod(secondsText, &end);
-  if (end == secondsText || *end != '\0' || !std::isfinite(seconds) || seconds <= 0) {
-    std::fprintf(stderr, "x11_test_helper: not a number of seconds: %s\n", secondsText);
-    return 2;
-  }
+  const double seconds = Seconds(secondsText);
+  if (seconds <= 0) return 2;
   xcb_screen_t* screen = nullptr;
   xcb_connection_t* c = Connect(&screen);
-  const xcb_query_extension_reply_t* damage = xcb_get_extension_data(c, &xcb_damage_id);
-  if (damage == nullptr || !damage->present) {
-    std::fprintf(stderr, "x11_test_helper: the X server has no DAMAGE extension\n");
-    xcb_disconnect(c);
-    return 2;
-  }
+  const xcb_query_extension_reply_t* damage = Extension(c, &xcb_damage_id, "DAMAGE");
+  if (damage == nullptr) return 2;
   std::free(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
   const auto window = static_cast<xcb_window_t>(std::strtoul(windowText, nullptr, 0));
   const xcb_damage_damage_t id = xcb_generate_id(c);
