@@ -1,11 +1,13 @@
 #pragma once
-/// The command line: --help and --version answer and end the program; any
-/// other argument is a usage error; none at all starts the gauge.
+/// The command line: --help and --version answer and end the program; the
+/// gauge's options choose how it behaves; anything else is a usage error.
 
 #include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
+
+#include "ui/user_choices.h"
 
 namespace app {
 
@@ -17,17 +19,19 @@ struct TCommandLineAnswer {
   bool Error = false;
 };
 
-/// What the arguments ask, or nothing when there are none and the gauge should start.
-std::optional<TCommandLineAnswer> AnswerCommandLine(std::span<const char* const> args);
+/// What the arguments ask: an answer to give before ending, or nothing when
+/// the gauge should start, with the choices they made in `choices`.
+std::optional<TCommandLineAnswer> AnswerCommandLine(std::span<const char* const> args,
+                                                    ui::TUserChoices& choices);
 
 /// The exit code to end with before the gauge starts, or nothing when it
-/// should start. Answers go to `out`, usage errors to `err`.
+/// should start with `choices`. Answers go to `out`, usage errors to `err`.
 std::optional<int> HandleCommandLine(std::span<const char* const> args, std::FILE* out,
-                                     std::FILE* err);
+                                     std::FILE* err, ui::TUserChoices& choices);
 
 /// Answers the program's own arguments where its user sees them: on the
 /// standard streams, or on Windows, where a window program has none unless
 /// started from a console, on the parent's console or in a message box.
-std::optional<int> AnswerArguments(int argc, char** argv);
+std::optional<int> AnswerArguments(int argc, char** argv, ui::TUserChoices& choices);
 
 }  // namespace app

@@ -9,11 +9,13 @@
 #include "ui/window_backend.h"
 
 int main(int argc, char** argv) {
-  if (const auto exitCode = app::AnswerArguments(argc, argv)) return *exitCode;
+  ui::TUserChoices choices;
+  if (const auto exitCode = app::AnswerArguments(argc, argv, choices)) return *exitCode;
   ui::InitializePlatform();
   int exitCode = 0;
   try {
     ui::TApplication application;
+    application.Choices = choices;
     application.Initialize();
     application.CreateForm(Form1);
     const auto endRequests = ui::WatchTerminationRequests(application);

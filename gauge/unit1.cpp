@@ -18,6 +18,9 @@ TForm1::TForm1(ui::TApplication& application) : ui::TForm(application) {
   Timer1 = Component<ui::TTimer>("Timer1");
   PopupMenu1 = Component<ui::TPopupMenu>("PopupMenu1");
   MenuItem1 = Component<ui::TMenuItem>("MenuItem1");
+  // The disc is what the user drags the gauge by: it must stay where a
+  // pointer can reach it.
+  Grip = Circle1;
   DoCreate();
 }
 

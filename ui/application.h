@@ -12,6 +12,7 @@
 
 #include "ui/animation_clock.h"
 #include "ui/clock.h"
+#include "ui/user_choices.h"
 #include "ui/timer_queue.h"
 
 namespace ui {
@@ -91,6 +92,8 @@ class TApplication {
   int ExitCode() const { return exitCode_; }
   void SetExitCode(int code) { exitCode_ = code; }
   std::string Title;
+  /// What the command line chose; read by the forms and the animations.
+  TUserChoices Choices;
 
   /// The one window system the application's windows live on, reached on
   /// first use. Throws std::runtime_error when none can be reached.

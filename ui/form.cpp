@@ -1,6 +1,7 @@
 #include "ui/form.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "ui/application.h"
 #include "ui/form_reach.h"
@@ -8,6 +9,7 @@
 #include "ui/menus.h"
 #include "ui/placement.h"
 #include "ui/popup_menu.h"
+#include "ui/program.h"
 
 namespace ui {
 
@@ -32,6 +34,7 @@ class TForm::WindowEvents final : public IWindowEvents {
   void WindowRefreshChanged(std::optional<std::chrono::nanoseconds> period) override {
     form_.Application().Animations().SetDisplayRefresh(period);
   }
+  void WindowDisplaysChanged() override { form_.DisplaysChanged(); }
   void WindowReadyForFrame() override {
     TAnimationClock& clock = form_.Application().Animations();
     clock.SetPacedByDisplay(true);
@@ -46,12 +49,49 @@ TForm::TForm(TApplication& application) : TCustomForm(application) {}
 
 TForm::~TForm() = default;
 
+namespace {
+
+void Notice(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+
+}  // namespace
+
+TRect TForm::GripOnScreen(const TRect& window) const {
+  if (Grip == nullptr) return window;
+  const TRect grip = EnclosingRect(Grip->AbsoluteRect());
+  return {window.X + grip.X, window.Y + grip.Y, grip.Width, grip.Height};
+}
+
+TRect TForm::StartBounds() {
+  IWindowBackend& windowSystem = Application().WindowSystem();
+  if (Application().Choices.RememberPosition) {
+    placesFile_ = RememberedPlacesFile();
+    if (!placesFile_) Notice(std::string(kProgramName) + ": no home to remember the position in");
+  }
+  if (placesFile_) {
+    TRememberedPlaces read = LoadRememberedPlaces(*placesFile_);
+    if (!read.Error.empty()) {
+      Notice(std::string(kProgramName) + ": " + placesFile_->string() + " " + read.Error +
+             "; the gauge starts centred");
+    }
+    places_ = std::move(read.Places);
+    const std::vector<TMonitorArea> monitors = windowSystem.Monitors();
+    for (const TRememberedPlace& place : places_) {
+      const TMonitorArea* monitor = MonitorOf(place, monitors);
+      if (monitor == nullptr) continue;
+      latestPlaceShown_ = &place == &places_.front();
+      const TRect placed = PlacedAt(place, *monitor, ClientWidth(), ClientHeight());
+      return KeptOnMonitors(placed, GripOnScreen(placed), monitors).value_or(placed);
+    }
+  }
+  if (Position == TFormPosition::ScreenCenter) {
+    return CentredIn(windowSystem.PrimaryWorkArea(), ClientWidth(), ClientHeight());
+  }
+  return {Left, Top, ClientWidth(), ClientHeight()};
+}
+
 void TForm::CreateWindow() {
   IWindowBackend& windowSystem = Application().WindowSystem();
-  TRect bounds{Left, Top, ClientWidth(), ClientHeight()};
-  if (Position == TFormPosition::ScreenCenter) {
-    bounds = CentredIn(windowSystem.PrimaryWorkArea(), ClientWidth(), ClientHeight());
-  }
+  const TRect bounds = StartBounds();
   TWindowOptions options;
   options.Bounds = bounds;
   options.Title = Caption;
@@ -157,6 +197,7 @@ void TForm::Released(TMouseButton button, TShiftState shift, TPointF client) {
   if (dragging_) {
     dragging_ = false;
     window_->ReleasePointer();
+    RememberPlace();
   }
   MouseUp(button, shift, client);
 }
@@ -167,6 +208,48 @@ void TForm::CaptureLost() {
   if (!dragging_) return;
   dragging_ = false;
   window_->ReleasePointer();
+}
+
+void TForm::MoveWindowTo(const TRect& bounds) {
+  Left = bounds.X;
+  Top = bounds.Y;
+  window_->Move(Left, Top);
+}
+
+void TForm::DisplaysChanged() {
+  // The pointer places the window while a drag goes on, and its end keeps it.
+  if (!window_ || dragging_) return;
+  const std::vector<TMonitorArea> monitors = Application().WindowSystem().Monitors();
+  const TRect window = window_->Bounds();
+  if (!places_.empty()) {
+    const TRememberedPlace& latest = places_.front();
+    const TMonitorArea* monitor = MonitorOf(latest, monitors);
+    const bool cameBack = monitor != nullptr && !latestPlaceShown_;
+    latestPlaceShown_ = monitor != nullptr;
+    if (cameBack) {
+      const TRect placed = PlacedAt(latest, *monitor, window.Width, window.Height);
+      MoveWindowTo(KeptOnMonitors(placed, GripOnScreen(placed), monitors).value_or(placed));
+      return;
+    }
+  }
+  if (const auto kept = KeptOnMonitors(window, GripOnScreen(window), monitors)) {
+    MoveWindowTo(*kept);
+  }
+}
+
+void TForm::RememberPlace() {
+  if (!placesFile_) return;
+  const TRect window = window_->Bounds();
+  const TRect grip = GripOnScreen(window);
+  const std::optional<TRememberedPlace> place =
+      PlaceOf(window, grip.X + grip.Width / 2, grip.Y + grip.Height / 2,
+              Application().WindowSystem().Monitors());
+  if (!place) return;
+  places_ = WithPlaceFirst(std::move(places_), *place);
+  latestPlaceShown_ = true;
+  if (const auto failure = StoreRememberedPlaces(*placesFile_, places_)) {
+    Notice(std::string(kProgramName) + ": " + *failure);
+  }
 }
 
 void TForm::SeenChanged(bool seen) {

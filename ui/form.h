@@ -8,6 +8,7 @@
 
 #include "ui/form_base.h"
 #include "ui/form_reach.h"
+#include "ui/remembered_place.h"
 #include "ui/render/form_renderer.h"
 #include "ui/window_backend.h"
 
@@ -26,6 +27,11 @@ class TForm : public TCustomForm {
   /// Lets the user move the window with the pointer until a button is released.
   void StartWindowDrag();
   bool Dragging() const { return dragging_; }
+
+  /// The part of the form the user holds it by: while it is wholly on a
+  /// monitor the window stays where it is through every change of the
+  /// displays. The whole client area when null.
+  const TControl* Grip = nullptr;
 
   /// The window on screen once shown, else nullptr.
   IBackendWindow* Window() const { return window_.get(); }
@@ -54,6 +60,14 @@ class TForm : public TCustomForm {
   void Moved(TShiftState shift, TPointF client, int screenX, int screenY);
   void Released(TMouseButton button, TShiftState shift, TPointF client);
   void ConnectionLost();
+  /// Where the window starts: the remembered place when asked for and its
+  /// monitor is there, else as Position says.
+  TRect StartBounds();
+  /// The grip's rectangle on the screen, were the window at `window`.
+  TRect GripOnScreen(const TRect& window) const;
+  void DisplaysChanged();
+  void RememberPlace();
+  void MoveWindowTo(const TRect& bounds);
 
   std::unique_ptr<WindowEvents> events_;
   std::unique_ptr<IBackendWindow> window_;
@@ -63,6 +77,12 @@ class TForm : public TCustomForm {
   TPointF pressPoint_;
   TPointF dragOrigin_;
   bool dragging_ = false;
+  // The remembered places, the latest first, when the user asked for them.
+  std::optional<std::filesystem::path> placesFile_;
+  std::vector<TRememberedPlace> places_;
+  // Whether the latest place's monitor was there at the last look: when it
+  // comes back, so does the window.
+  bool latestPlaceShown_ = false;
 };
 
 }  // namespace ui

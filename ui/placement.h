@@ -3,6 +3,7 @@
 /// centred position in it, as plain arithmetic on screen rectangles.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "ui/rect_ops.h"
@@ -26,5 +27,35 @@ std::vector<TRect> MonitorWorkAreas(const std::vector<TRect>& monitors,
 
 /// A width x height rectangle centred on `area`, its corner rounded halves to even.
 TRect CentredIn(const TRect& area, int width, int height);
+
+/// One monitor as the window system names and lays it out.
+struct TMonitorArea {
+  /// The window system's own name for it ("DP-1", "HEADLESS-1",
+  /// "\\.\DISPLAY1"); empty where it gives none.
+  std::string Name;
+  TRect Bounds;
+  /// Its rectangle less the desktop's docked bars.
+  TRect WorkArea;
+};
+
+/// The monitor that holds `x`,`y`, or null.
+const TMonitorArea* MonitorHolding(const std::vector<TMonitorArea>& monitors, int x, int y);
+
+/// The monitor closest to `x`,`y` (one that holds it is at distance 0; the
+/// first of equals wins), or null when there is none.
+const TMonitorArea* MonitorNearest(const std::vector<TMonitorArea>& monitors, int x, int y);
+
+/// `window` moved by the least distance that puts it wholly inside `area`;
+/// a window larger than the area keeps the area's top or left edge.
+TRect ClampedInto(const TRect& window, const TRect& area);
+
+/// Where a window goes after the displays changed, so that it is never lost
+/// off every screen and never jumps while it can still be held: nowhere
+/// (nullopt) while `grip`, the part the user holds it by, is still wholly on
+/// one monitor, or when there are no monitors at all; otherwise the least
+/// move that puts the whole window inside the work area of the monitor
+/// nearest to the grip's centre. Both rectangles are in screen coordinates.
+std::optional<TRect> KeptOnMonitors(const TRect& window, const TRect& grip,
+                                    const std::vector<TMonitorArea>& monitors);
 
 }  // namespace ui

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ui/application.h"
+#include "ui/placement.h"
 #include "ui/menus.h"
 #include "ui/popup_menu.h"
 #include "ui/render/pixel_runs.h"
@@ -59,6 +60,10 @@ class IWindowEvents {
   virtual void WindowCaptureLost() {}
   /// A key pressed while the window holds the keyboard (CaptureKeyboard).
   virtual void WindowKey(TMenuKey key) { (void)key; }
+  /// The monitors changed: one came or went, or its mode, position or work
+  /// area changed, or the displays came back on. The window may now be
+  /// where nobody can see or reach it; Bounds() says where it is now.
+  virtual void WindowDisplaysChanged() {}
 };
 
 struct TWindowOptions {
@@ -127,6 +132,9 @@ class IWindowBackend {
                                                      IWindowEvents& events) = 0;
   /// Every monitor's work area, where a popup may be placed.
   virtual std::vector<TRect> MonitorWorkAreas() = 0;
+  /// Every monitor with its name and work area, in the coordinates of
+  /// IBackendWindow::Bounds(); empty when the window system shows none.
+  virtual std::vector<TMonitorArea> Monitors() = 0;
 };
 
 /// A window system this build can run on.

@@ -6,8 +6,8 @@
 
 namespace app {
 
-std::optional<int> AnswerArguments(int argc, char** argv) {
-  return HandleCommandLine({argv, static_cast<std::size_t>(argc)}, stdout, stderr);
+std::optional<int> AnswerArguments(int argc, char** argv, ui::TUserChoices& choices) {
+  return HandleCommandLine({argv, static_cast<std::size_t>(argc)}, stdout, stderr, choices);
 }
 
 }  // namespace app

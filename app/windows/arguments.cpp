@@ -90,12 +90,12 @@ HANDLE ParentConsole() {
 
 }  // namespace
 
-std::optional<int> AnswerArguments(int argc, char**) {
+std::optional<int> AnswerArguments(int argc, char**, ui::TUserChoices& choices) {
   if (argc <= 1) return std::nullopt;
   const std::vector<std::string> args = WideArguments();
   std::vector<const char*> pointers;
   for (const std::string& arg : args) pointers.push_back(arg.c_str());
-  const std::optional<TCommandLineAnswer> answer = AnswerCommandLine(pointers);
+  const std::optional<TCommandLineAnswer> answer = AnswerCommandLine(pointers, choices);
   if (!answer) return std::nullopt;
 
   const HANDLE redirected = ::GetStdHandle(answer->Error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);

@@ -56,6 +56,7 @@ struct FakeWindowSystem final : ui::IWindowBackend {
     return popup;
   }
   std::vector<ui::TRect> MonitorWorkAreas() override { return WorkAreas; }
+  std::vector<ui::TMonitorArea> Monitors() override { return {}; }
 
   std::vector<ui::TRect> WorkAreas{{0, 0, 800, 600}};
   FakePopup* Popup = nullptr;

@@ -77,4 +77,54 @@ TEST(MonitorWorkAreas, CutsEachMonitorByTheDesktopWorkArea) {
   EXPECT_EQ(ui::MonitorWorkAreas(monitors, std::nullopt), monitors);
 }
 
+// The gauge: a 420 square window held by a 110 disc at its centre.
+TRect GripOf(const TRect& window) { return {window.X + 155, window.Y + 155, 110, 110}; }
+
+struct KeepCase {
+  const char* Name;
+  std::vector<ui::TMonitorArea> Monitors;
+  TRect Window;
+  std::optional<TRect> Expected;
+};
+
+TEST(KeptOnMonitors, MovesOnlyAWindowWhoseGripLeftEveryMonitorAndByTheLeastDistance) {
+  const ui::TMonitorArea big{"DP-1", {0, 0, 1920, 1080}, {0, 0, 1920, 1080}};
+  const ui::TMonitorArea small{"DP-1", {0, 0, 1024, 768}, {0, 0, 1024, 768}};
+  const ui::TMonitorArea panelled{"DP-1", {0, 0, 1024, 768}, {0, 32, 1024, 736}};
+  const ui::TMonitorArea right{"HDMI-1", {1920, 0, 1280, 1024}, {1920, 0, 1280, 1024}};
+  const ui::TMonitorArea left{"HDMI-1", {-1280, 0, 1280, 1024}, {-1280, 0, 1280, 1024}};
+  const KeepCase cases[] = {
+      {"disc wholly on the screen, window past its edge", {big}, {1600, 800, 420, 420},
+       std::nullopt},
+      {"mode shrank under the disc", {small}, {982, 540, 420, 420}, TRect{604, 348, 420, 420}},
+      {"a top panel appeared over the window", {panelled}, {300, -200, 420, 420},
+       TRect{300, 32, 420, 420}},
+      {"disc on the second monitor", {big, right}, {2500, 300, 420, 420}, std::nullopt},
+      {"second monitor unplugged", {big}, {2500, 300, 420, 420}, TRect{1500, 300, 420, 420}},
+      {"the disc straddles two monitors", {big, right}, {1700, 300, 420, 420},
+       TRect{1500, 300, 420, 420}},
+      {"nearest is a monitor left of the origin", {left, small}, {-1700, 500, 420, 420},
+       TRect{-1280, 500, 420, 420}},
+      {"a work area smaller than the window", {{"x", {0, 0, 300, 200}, {0, 0, 300, 200}}},
+       {500, 500, 420, 420}, TRect{0, 0, 420, 420}},
+      {"no monitors at all: nothing to move to", {}, {5000, 5000, 420, 420}, std::nullopt},
+  };
+  for (const KeepCase& c : cases) {
+    EXPECT_EQ(ui::KeptOnMonitors(c.Window, GripOf(c.Window), c.Monitors), c.Expected) << c.Name;
+  }
+}
+
+TEST(MonitorNearest, PicksTheClosestRectangleAndTheFirstOfEquals) {
+  const std::vector<ui::TMonitorArea> monitors{{"a", {0, 0, 100, 100}, {}},
+                                               {"b", {200, 0, 100, 100}, {}},
+                                               {"gone", {0, 0, 0, 0}, {}}};
+  EXPECT_EQ(ui::MonitorNearest(monitors, 50, 50)->Name, "a");
+  EXPECT_EQ(ui::MonitorNearest(monitors, 180, 50)->Name, "b");
+  EXPECT_EQ(ui::MonitorNearest(monitors, 150, 50)->Name, "b");  // 51 pixels from a, 50 from b
+  EXPECT_EQ(ui::MonitorNearest(monitors, -2000000000, 2000000000)->Name, "a");
+  EXPECT_EQ(ui::MonitorNearest({}, 0, 0), nullptr);
+  EXPECT_EQ(ui::MonitorHolding(monitors, 150, 50), nullptr);
+  EXPECT_EQ(ui::MonitorHolding(monitors, 299, 99)->Name, "b");
+}
+
 }  // namespace

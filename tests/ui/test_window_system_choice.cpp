@@ -22,6 +22,7 @@ class NamedBackend final : public ui::IWindowBackend {
     return nullptr;
   }
   std::vector<ui::TRect> MonitorWorkAreas() override { return {}; }
+  std::vector<ui::TMonitorArea> Monitors() override { return {}; }
   std::string Name;
 };
 

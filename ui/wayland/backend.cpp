@@ -73,6 +73,9 @@ class WaylandBackend final : public IWindowBackend {
   }
 
   std::vector<TRect> MonitorWorkAreas() override { return {PrimaryWorkArea()}; }
+  std::vector<TMonitorArea> Monitors() override {
+    return {TMonitorArea{"", PrimaryWorkArea(), PrimaryWorkArea()}};
+  }
 
  private:
   std::shared_ptr<WaylandConnection> connection_;

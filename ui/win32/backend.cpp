@@ -27,6 +27,18 @@ BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
   return TRUE;
 }
 
+TRect RectOf(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+  MONITORINFOEXW info{};
+  info.cbSize = sizeof(info);
+  if (::GetMonitorInfoW(monitor, &info)) {
+    reinterpret_cast<std::vector<TMonitorArea>*>(list)->push_back(
+        {Narrowed(info.szDevice), RectOf(info.rcMonitor), RectOf(info.rcWork)});
+  }
+  return TRUE;
+}
+
 class Win32Backend final : public IWindowBackend {
  public:
   explicit Win32Backend(TApplication& application)
@@ -59,6 +71,12 @@ class Win32Backend final : public IWindowBackend {
     std::vector<TRect> areas;
     ::EnumDisplayMonitors(nullptr, nullptr, &AddWorkArea, reinterpret_cast<LPARAM>(&areas));
     return areas;
+  }
+
+  std::vector<TMonitorArea> Monitors() override {
+    std::vector<TMonitorArea> monitors;
+    ::EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
   }
 
  private:

@@ -26,6 +26,7 @@ class X11Backend final : public IWindowBackend {
   }
 
   std::vector<TRect> MonitorWorkAreas() override { return AllMonitorWorkAreas(*connection_); }
+  std::vector<TMonitorArea> Monitors() override { return NamedMonitors(*connection_); }
 
  private:
   std::shared_ptr<XConnection> connection_;

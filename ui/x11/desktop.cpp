@@ -35,11 +35,22 @@ std::vector<TMonitor> Monitors(XConnection& connection) {
       connection.Get(), xcb_randr_get_monitors_reply,
       xcb_randr_get_monitors(connection.Get(), connection.Root(), 1));
   if (!reply) return monitors;
+  std::vector<xcb_get_atom_name_cookie_t> names;
   xcb_randr_monitor_info_iterator_t it = xcb_randr_get_monitors_monitors_iterator(reply.get());
   for (; it.rem; xcb_randr_monitor_info_next(&it)) {
     const xcb_randr_monitor_info_t& info = *it.data;
     if (info.width == 0 || info.height == 0) continue;
-    monitors.push_back({{info.x, info.y, info.width, info.height}, info.primary != 0});
+    monitors.push_back({{info.x, info.y, info.width, info.height}, info.primary != 0, {}});
+    names.push_back(xcb_get_atom_name(connection.Get(), info.name));
+  }
+  // Asked for all at once, answered in one round trip.
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    auto name = GetReply<xcb_get_atom_name_reply_t>(connection.Get(), xcb_get_atom_name_reply,
+                                                    names[i]);
+    if (name) {
+      monitors[i].Name.assign(xcb_get_atom_name_name(name.get()),
+                              static_cast<std::size_t>(xcb_get_atom_name_name_length(name.get())));
+    }
   }
   return monitors;
 }
@@ -80,6 +91,19 @@ std::vector<TRect> AllMonitorWorkAreas(XConnection& connection) {
   for (const TMonitor& m : Monitors(connection)) bounds.push_back(m.Bounds);
   if (bounds.empty()) bounds.push_back(ScreenRect(connection));
   return MonitorWorkAreas(bounds, DesktopWorkArea(connection));
+}
+
+std::vector<TMonitorArea> NamedMonitors(XConnection& connection) {
+  const std::optional<TRect> desktop = DesktopWorkArea(connection);
+  std::vector<TMonitorArea> named;
+  for (const TMonitor& m : Monitors(connection)) {
+    named.push_back({m.Name, m.Bounds, PrimaryWorkArea(m.Bounds, desktop, m.Bounds)});
+  }
+  if (named.empty()) {
+    const TRect screen = ScreenRect(connection);
+    named.push_back({"screen", screen, PrimaryWorkArea(screen, desktop, screen)});
+  }
+  return named;
 }
 
 std::optional<TScreenPoint> PointerPosition(XConnection& connection) {

@@ -3,8 +3,10 @@
 /// docked bars, and where the pointer is.
 
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "ui/placement.h"
 #include "ui/types.h"
 
 namespace ui::x11 {
@@ -14,6 +16,9 @@ class XConnection;
 struct TMonitor {
   TRect Bounds;
   bool Primary = false;
+  /// RandR's name for it: the output's ("DP-1"), or the one given to a
+  /// monitor made with xrandr --setmonitor.
+  std::string Name;
 };
 
 /// The active monitors, from RandR 1.5; empty when the server does not say.
@@ -24,6 +29,9 @@ std::optional<TRect> DesktopWorkArea(XConnection& connection);
 TRect PrimaryMonitorWorkArea(XConnection& connection);
 /// The work area of every active monitor, for keeping popups on one monitor.
 std::vector<TRect> AllMonitorWorkAreas(XConnection& connection);
+/// Every active monitor with its name and work area; the whole screen, as
+/// "screen", where the server tells of no monitors.
+std::vector<TMonitorArea> NamedMonitors(XConnection& connection);
 
 struct TScreenPoint {
   int X = 0;
