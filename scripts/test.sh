@@ -10,9 +10,14 @@ jobs=$(nproc)
 ./scripts/install-deps.sh --test
 
 echo "== build and test (warnings are errors)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCPU_GAUGE_WERROR=ON >/dev/null
+# The run command may have left the tests off in this folder's cache.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCPU_GAUGE_WERROR=ON \
+  -DCPU_GAUGE_TESTS=ON -DCPU_GAUGE_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== the run command builds where no test package is installed"
+./scripts/test-run-command.sh build-run-check
 
 echo "== the Debian package: build, install, check, remove"
 ./scripts/test-package.sh build
