@@ -10,7 +10,8 @@ namespace {
 // The usage-error code of GNU tools.
 constexpr int kUsageError = 2;
 
-#define CPU_GAUGE_USAGE CPU_GAUGE_NAME " [--remember-position] [--motion=reduced|full] | --help | --version"
+#define CPU_GAUGE_USAGE \
+  CPU_GAUGE_NAME " [--remember-position] [--motion=reduced|full] | --help | --version"
 
 constexpr std::string_view kHelp =
     "Usage: " CPU_GAUGE_USAGE

@@ -8,8 +8,8 @@
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(ui::TApplication& application) : ui::TForm(application) {
-  ui::LoadDescription(*this, gauge::Form1Settings(), gauge::Form1Events(),
-                      gauge::Form1Components(), *this);
+  ui::LoadDescription(*this, gauge::Form1Settings(), gauge::Form1Events(), gauge::Form1Components(),
+                      *this);
   Layout1 = Component<ui::TLayout>("Layout1");
   Circle3 = Component<ui::TCircle>("Circle3");
   Circle2 = Component<ui::TCircle>("Circle2");

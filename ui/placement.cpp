@@ -99,8 +99,7 @@ const TMonitorArea* MonitorNearest(const std::vector<TMonitorArea>& monitors, in
 
 TRect ClampedInto(const TRect& window, const TRect& area) {
   return {ClampedStart(window.X, window.Width, area.X, area.Width),
-          ClampedStart(window.Y, window.Height, area.Y, area.Height), window.Width,
-          window.Height};
+          ClampedStart(window.Y, window.Height, area.Y, area.Height), window.Width, window.Height};
 }
 
 std::optional<TRect> KeptOnMonitors(const TRect& window, const TRect& grip,

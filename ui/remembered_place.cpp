@@ -116,8 +116,7 @@ const TMonitorArea* MonitorOf(const TRememberedPlace& place,
   return nullptr;
 }
 
-TRect PlacedAt(const TRememberedPlace& place, const TMonitorArea& monitor, int width,
-               int height) {
+TRect PlacedAt(const TRememberedPlace& place, const TMonitorArea& monitor, int width, int height) {
   const TRect& area = monitor.WorkArea.IsEmpty() ? monitor.Bounds : monitor.WorkArea;
   return {area.X + place.OffsetX, area.Y + place.OffsetY, width, height};
 }

@@ -94,19 +94,29 @@ TEST(KeptOnMonitors, MovesOnlyAWindowWhoseGripLeftEveryMonitorAndByTheLeastDista
   const ui::TMonitorArea right{"HDMI-1", {1920, 0, 1280, 1024}, {1920, 0, 1280, 1024}};
   const ui::TMonitorArea left{"HDMI-1", {-1280, 0, 1280, 1024}, {-1280, 0, 1280, 1024}};
   const KeepCase cases[] = {
-      {"disc wholly on the screen, window past its edge", {big}, {1600, 800, 420, 420},
+      {"disc wholly on the screen, window past its edge",
+       {big},
+       {1600, 800, 420, 420},
        std::nullopt},
       {"mode shrank under the disc", {small}, {982, 540, 420, 420}, TRect{604, 348, 420, 420}},
-      {"a top panel appeared over the window", {panelled}, {300, -200, 420, 420},
+      {"a top panel appeared over the window",
+       {panelled},
+       {300, -200, 420, 420},
        TRect{300, 32, 420, 420}},
       {"disc on the second monitor", {big, right}, {2500, 300, 420, 420}, std::nullopt},
       {"second monitor unplugged", {big}, {2500, 300, 420, 420}, TRect{1500, 300, 420, 420}},
-      {"the disc straddles two monitors", {big, right}, {1700, 300, 420, 420},
+      {"the disc straddles two monitors",
+       {big, right},
+       {1700, 300, 420, 420},
        TRect{1500, 300, 420, 420}},
-      {"nearest is a monitor left of the origin", {left, small}, {-1700, 500, 420, 420},
+      {"nearest is a monitor left of the origin",
+       {left, small},
+       {-1700, 500, 420, 420},
        TRect{-1280, 500, 420, 420}},
-      {"a work area smaller than the window", {{"x", {0, 0, 300, 200}, {0, 0, 300, 200}}},
-       {500, 500, 420, 420}, TRect{0, 0, 420, 420}},
+      {"a work area smaller than the window",
+       {{"x", {0, 0, 300, 200}, {0, 0, 300, 200}}},
+       {500, 500, 420, 420},
+       TRect{0, 0, 420, 420}},
       {"no monitors at all: nothing to move to", {}, {5000, 5000, 420, 420}, std::nullopt},
   };
   for (const KeepCase& c : cases) {
@@ -115,9 +125,8 @@ TEST(KeptOnMonitors, MovesOnlyAWindowWhoseGripLeftEveryMonitorAndByTheLeastDista
 }
 
 TEST(MonitorNearest, PicksTheClosestRectangleAndTheFirstOfEquals) {
-  const std::vector<ui::TMonitorArea> monitors{{"a", {0, 0, 100, 100}, {}},
-                                               {"b", {200, 0, 100, 100}, {}},
-                                               {"gone", {0, 0, 0, 0}, {}}};
+  const std::vector<ui::TMonitorArea> monitors{
+      {"a", {0, 0, 100, 100}, {}}, {"b", {200, 0, 100, 100}, {}}, {"gone", {0, 0, 0, 0}, {}}};
   EXPECT_EQ(ui::MonitorNearest(monitors, 50, 50)->Name, "a");
   EXPECT_EQ(ui::MonitorNearest(monitors, 180, 50)->Name, "b");
   EXPECT_EQ(ui::MonitorNearest(monitors, 150, 50)->Name, "b");  // 51 pixels from a, 50 from b

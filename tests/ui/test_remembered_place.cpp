@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <string>
 
 #include "ui/remembered_place.h"
@@ -11,15 +12,17 @@ TEST(RememberedPlaces, ReadBackWhatWasWrittenNamesWithSpacesAndNegativeOffsetsTo
   const std::vector<TRememberedPlace> places{{"DP-1", 1920, 1080, 1350, 540},
                                              {"\\\\.\\DISPLAY2", 1280, 1024, -100, -20},
                                              {"Some Monitor 2", 800, 600, 0, 0}};
-  const ui::TRememberedPlaces read =
-      ui::ParseRememberedPlaces(ui::FormatRememberedPlaces(places));
+  const ui::TRememberedPlaces read = ui::ParseRememberedPlaces(ui::FormatRememberedPlaces(places));
   EXPECT_EQ(read.Error, "");
   EXPECT_EQ(read.Places, places);
 }
 
 TEST(RememberedPlaces, AMalformedTextHoldsNoPlaceAndSaysWhy) {
   const std::string huge(20000, '1');
-  const std::string binary("\x7f" "ELF\x02\x01\x01\0\0\0\n", 11);
+  const std::string binary(
+      "\x7f"
+      "ELF\x02\x01\x01\0\0\0\n",
+      11);
   const char* cases[] = {
       "",
       "1920x1080 1350 540 DP-1",  // cut off before its newline
@@ -56,8 +59,9 @@ TEST(RememberedPlaces, TheLatestPlaceComesFirstAndReplacesItsMonitorsOldOne) {
 }
 
 TEST(RememberedPlaces, APlaceIsAnOffsetFromTheWorkAreaOfTheMonitorHoldingTheGrip) {
-  const std::vector<ui::TMonitorArea> monitors{{"DP-1", {0, 0, 1920, 1080}, {0, 30, 1920, 1050}},
-                                               {"DP-2", {1920, 0, 1280, 1024}, {1920, 0, 1280, 1024}}};
+  const std::vector<ui::TMonitorArea> monitors{
+      {"DP-1", {0, 0, 1920, 1080}, {0, 30, 1920, 1050}},
+      {"DP-2", {1920, 0, 1280, 1024}, {1920, 0, 1280, 1024}}};
   const auto place = ui::PlaceOf({1900, 300, 420, 420}, 2110, 510, monitors);
   ASSERT_TRUE(place);
   EXPECT_EQ(*place, (TRememberedPlace{"DP-2", 1280, 1024, -20, 300}));

@@ -167,9 +167,10 @@ find_gauge_window() {
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/machine_load.sh"
 
+# start_gauge [ARGUMENTS...]
 start_gauge() {
   READS_AT_START=$(counter_reads)
-  "${GAUGE_LAUNCH[@]}" "$GAUGE" 2>"$WORK/gauge.err" &
+  "${GAUGE_LAUNCH[@]}" "$GAUGE" "$@" 2>"$WORK/gauge.err" &
   GAUGE_PID=$!
   PIDS+=($GAUGE_PID)
   wait_until 20 find_gauge_window || fail "the gauge window did not become viewable"
@@ -188,3 +189,35 @@ gauge_origin() {
     awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}'
 }
 
+
+# drag_gauge_to LEFT TOP: drags the gauge by its disc's centre until its
+# top-left corner is at LEFT,TOP, and waits until it is there.
+drag_gauge_to() {
+  local left top
+  read -r left top < <(gauge_origin)
+  xdotool mousemove $((left + 210)) $((top + 210)) mousedown 1
+  # A press waits out the tick's half-second clock measurement at worst.
+  sleep 0.6
+  xdotool mousemove $((($1 + left) / 2 + 210)) $((($2 + top) / 2 + 210))
+  sleep 0.05
+  xdotool mousemove $(($1 + 210)) $(($2 + 210)) mouseup 1
+  wait_until 10 origin_is "$1 $2" || fail "the drag left the gauge at $(gauge_origin), not $1 $2"
+}
+
+origin_is() { [[ $(gauge_origin) == "$1" ]]; }
+
+# screen_mode WIDTHxHEIGHT: switches Xvfb's one output to that size, adding
+# the mode first when the server lacks it.
+screen_mode() {
+  local output
+  output=$(xrandr | awk '/ connected/ {print $1; exit}')
+  if ! xrandr | grep -q "^ *$1 "; then
+    local w=${1%x*} h=${1#*x}
+    # shellcheck disable=SC2046
+    xrandr --newmode "$1" $(awk -v w="$w" -v h="$h" \
+      'BEGIN {printf "%.2f %d %d %d %d %d %d %d %d", (w + 160) * (h + 30) * 60 / 1e6, w, w + 48, w + 80, w + 160, h, h + 3, h + 8, h + 30}') 2>/dev/null || true
+    xrandr --addmode "$output" "$1" || fail "cannot add the mode $1 to $output"
+  fi
+  xrandr --output "$output" --mode "$1" || fail "cannot switch $output to $1"
+  wait_until 5 bash -c "xdpyinfo | grep -q 'dimensions: *$1 '" || fail "the screen did not become $1"
+}

@@ -3,7 +3,6 @@
 # in the above band. With no manager, and under openbox with picom.
 source "$(dirname "$0")/lib.sh"
 
-origin_is() { [[ $(gauge_origin) == "$1" ]]; }
 
 # drag BUTTON DX DY: presses on the disc's centre, moves in steps, releases.
 drag() {

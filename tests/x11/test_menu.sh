@@ -17,7 +17,6 @@ menu_origin() {
   xwininfo -id "$MENU" |
     awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}'
 }
-origin_is() { [[ $(gauge_origin) == "$1" ]]; }
 picture() { xwd -silent -id "$GAUGE_WINDOW" | md5sum; }
 
 open_menu_at() {

@@ -294,6 +294,14 @@ void XConnection::WatchRoot() {
   xcb_change_window_attributes(connection_, Root(), XCB_CW_EVENT_MASK, &mask);
 }
 
+void XConnection::WatchRandr() {
+  if (watchingRandr_ || !HasRandrCrtcs()) return;
+  watchingRandr_ = true;
+  xcb_randr_select_input(connection_, Root(),
+                         XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE |
+                             XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
+}
+
 bool XConnection::FlushAndCheckPending() {
   // After a failed flush the next turn must come at once to notice the loss.
   if (xcb_flush(connection_) <= 0) return !lossReported_;

@@ -84,6 +84,9 @@ class XConnection final : public IEventSource {
 
   /// Asks for the root window's property changes and size changes; once.
   void WatchRoot();
+  /// Asks for RandR's notices of screen, CRTC and output changes; once. One
+  /// place for it, since each selection replaces this client's last one.
+  void WatchRandr();
 
   void AddListener(IEventListener* listener);
   void RemoveListener(IEventListener* listener);
@@ -122,6 +125,7 @@ class XConnection final : public IEventSource {
   bool isLocal_ = false;
   bool lossReported_ = false;
   bool watchingRoot_ = false;
+  bool watchingRandr_ = false;
   xcb_timestamp_t lastTime_ = XCB_CURRENT_TIME;
   XcbPtr<xcb_generic_event_t> queued_;
   std::vector<IEventListener*> listeners_;

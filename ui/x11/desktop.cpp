@@ -45,8 +45,8 @@ std::vector<TMonitor> Monitors(XConnection& connection) {
   }
   // Asked for all at once, answered in one round trip.
   for (std::size_t i = 0; i < names.size(); ++i) {
-    auto name = GetReply<xcb_get_atom_name_reply_t>(connection.Get(), xcb_get_atom_name_reply,
-                                                    names[i]);
+    auto name =
+        GetReply<xcb_get_atom_name_reply_t>(connection.Get(), xcb_get_atom_name_reply, names[i]);
     if (name) {
       monitors[i].Name.assign(xcb_get_atom_name_name(name.get()),
                               static_cast<std::size_t>(xcb_get_atom_name_name_length(name.get())));

@@ -78,7 +78,10 @@ XWindow::XWindow(std::shared_ptr<XConnection> connection, const TWindowOptions& 
   presenter_ = std::make_unique<Presenter>(*connection_, window_, visual_.Depth, bounds_.Width,
                                            bounds_.Height);
   WatchCompositor();
-  if (!popup_) WatchSight();
+  if (!popup_) {
+    WatchSight();
+    displays_ = std::make_unique<DisplayWatch>(*connection_, [this] { DisplaysChanged(); });
+  }
   // Nothing is drawn yet, so nothing may show or take presses until it is.
   ApplyShape();
 }
@@ -92,7 +95,20 @@ void XWindow::WatchSight() {
   sight_->SetComposited(composited_);
 }
 
+void XWindow::DisplaysChanged() {
+  auto at = GetReply<xcb_translate_coordinates_reply_t>(
+      c_, xcb_translate_coordinates_reply,
+      xcb_translate_coordinates(c_, window_, connection_->Root(), 0, 0));
+  if (at) {
+    bounds_.X = at->dst_x;
+    bounds_.Y = at->dst_y;
+    if (sight_) sight_->Moved(bounds_);
+  }
+  events_.WindowDisplaysChanged();
+}
+
 XWindow::~XWindow() {
+  displays_.reset();
   sight_.reset();
   connection_->RemoveListener(this);
   if (grabbed_) xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);

@@ -19,6 +19,7 @@
 #include "ui/window_backend.h"
 #include "ui/x11/connection.h"
 #include "ui/x11/desktop.h"
+#include "ui/x11/display_watch.h"
 #include "ui/x11/presenter.h"
 #include "ui/x11/root_picture.h"
 #include "ui/x11/visual.h"
@@ -112,6 +113,9 @@ class XWindow final : public IBackendWindow, public IEventListener {
   void PresentAll();
   void FollowDesktopAfterMove();
   void WatchSight();
+  /// Reads where the window really is (a manager may have moved it when the
+  /// screen changed) and tells the owner the displays changed.
+  void DisplaysChanged();
   bool SplitsInputShape() const;
   bool ShapedByReach() const { return hasReach_ && SplitsInputShape(); }
   void ApplyShape();
@@ -176,6 +180,9 @@ class XWindow final : public IBackendWindow, public IEventListener {
   // A top-level window's watch on whether anybody sees it; a popup lives
   // only while its owner is seen.
   std::unique_ptr<WindowSight> sight_;
+  // A top-level window's watch on the monitors and work areas, which may
+  // leave it where nobody can reach it.
+  std::unique_ptr<DisplayWatch> displays_;
 };
 
 }  // namespace ui::x11

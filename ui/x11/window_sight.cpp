@@ -25,10 +25,7 @@ WindowSight::WindowSight(XConnection& connection, xcb_window_t window, const TRe
   if (connection_.HasScreenSaver()) {
     xcb_screensaver_select_input(c, connection_.Root(), XCB_SCREENSAVER_EVENT_NOTIFY_MASK);
   }
-  if (connection_.HasRandrCrtcs()) {
-    xcb_randr_select_input(c, connection_.Root(),
-                           XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE);
-  }
+  connection_.WatchRandr();
   connection_.AddListener(this);
   ReadScreenSaver();
   ReadDisplayPower();
