@@ -1,6 +1,7 @@
 # --remember-position: the gauge starts where it was last dragged to on
-# that monitor; centred where that monitor is missing, the file is bad, or
-# the option is not given, and then nothing is written.
+# that monitor and goes back there when the monitor returns; it starts
+# centred where that monitor is missing or the file is bad; without the
+# option nothing is written.
 source "$(dirname "$0")/lib.sh"
 
 export XDG_STATE_HOME=$WORK/state
@@ -47,4 +48,17 @@ for bad in "" "1366x768 700" "1366x768 -5 -5" "$(head -c 300 /dev/urandom | tr -
   [[ $(wc -l <"$WORK/gauge.err") == 1 ]] || fail "a bad file gave: $(cat "$WORK/gauge.err")"
   stop_gauge
 done
+
+# Two monitors: kept on the right one, the gauge leaves with it and comes
+# back to its place when a monitor of that name and size returns.
+rm -f "$PLACES"
+output=$(xrandr | awk '/ connected/ {print $1; exit}')
+xrandr --setmonitor left 683/180x768/203+0+0 "$output" >/dev/null || fail "cannot lay out the left monitor"
+xrandr --setmonitor right 683/180x768/203+683+0 none >/dev/null || fail "cannot lay out the right monitor"
+start_gauge --remember-position
+drag_gauge_to 800 200
+xrandr --delmonitor right >/dev/null || fail "cannot take the right monitor away"
+wait_until 5 origin_is "263 200" || fail "with the right monitor gone the gauge is at $(gauge_origin)"
+xrandr --setmonitor right 683/180x768/203+683+0 none >/dev/null || fail "cannot bring the right monitor back"
+wait_until 5 origin_is "800 200" || fail "the gauge did not go back to its monitor: $(gauge_origin)"
 echo PASS
