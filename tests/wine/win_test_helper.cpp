@@ -12,6 +12,13 @@
 //   win_test_helper refresh
 //       prints the primary display's refresh in hertz as Windows reports
 //       it, 0 where it does not know
+//   win_test_helper mode WIDTH HEIGHT
+//       switches the primary display to a mode of that size, as the display
+//       settings would, which tells every window; exit code 1 when refused
+//   win_test_helper where TITLE
+//       prints "X Y DEVICE" for the top-level window called TITLE: its
+//       corner as Windows has it, and the monitor that holds part of it,
+//       or "none" when it is on none
 // Exit code 2 for a wrong call.
 
 #include <windows.h>
@@ -77,6 +84,34 @@ int Refresh() {
   return 0;
 }
 
+int Mode(DWORD width, DWORD height) {
+  DEVMODEW mode{};
+  mode.dmSize = sizeof(mode);
+  mode.dmPelsWidth = width;
+  mode.dmPelsHeight = height;
+  mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+  const LONG result = ::ChangeDisplaySettingsExW(nullptr, &mode, nullptr, 0, nullptr);
+  if (result == DISP_CHANGE_SUCCESSFUL) return 0;
+  std::fprintf(stderr, "win_test_helper: the mode %lux%lu was refused (%ld)\n", width, height,
+               result);
+  return 1;
+}
+
+int Where(const wchar_t* title) {
+  HWND window = ::FindWindowW(nullptr, title);
+  RECT r;
+  if (window == nullptr || !::GetWindowRect(window, &r)) {
+    std::fprintf(stderr, "win_test_helper: no window called %ls\n", title);
+    return 1;
+  }
+  MONITORINFOEXW info{};
+  info.cbSize = sizeof(info);
+  const HMONITOR monitor = ::MonitorFromRect(&r, MONITOR_DEFAULTTONULL);
+  const bool known = monitor != nullptr && ::GetMonitorInfoW(monitor, &info);
+  std::printf("%ld %ld %ls\n", r.left, r.top, known ? info.szDevice : L"none");
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -88,8 +123,12 @@ int wmain(int argc, wchar_t** argv) {
                 static_cast<WPARAM>(std::wcstoul(argv[4], nullptr, 0)));
   }
   if (command == L"refresh" && argc == 2) return Refresh();
+  if (command == L"mode" && argc == 4) {
+    return Mode(std::wcstoul(argv[2], nullptr, 10), std::wcstoul(argv[3], nullptr, 10));
+  }
+  if (command == L"where" && argc == 3) return Where(argv[2]);
   std::fprintf(stderr,
                "usage: win_test_helper resources PROGRAM.exe | close TITLE |\n"
-               "       post TITLE MESSAGE WPARAM | refresh\n");
+               "       post TITLE MESSAGE WPARAM | refresh | mode WIDTH HEIGHT | where TITLE\n");
   return 2;
 }
