@@ -19,12 +19,32 @@ stop_wineserver() {
 }
 trap 'stop_wineserver; cleanup' EXIT
 
+# start_wine_gauge [ARGS...]: the program with ARGS, once its window shows.
 start_wine_gauge() {
-  wine "$EXE" >"$WORK/gauge.out" 2>"$WORK/gauge.err" &
+  wine "$EXE" "$@" >"$WORK/gauge.out" 2>"$WORK/gauge.err" &
   GAUGE_PID=$!
   PIDS+=($GAUGE_PID)
   wait_until 60 find_gauge_window || fail "the gauge window did not become viewable under Wine"
 }
+
+# drag BUTTON DX DY: presses BUTTON on the disc, moves the pointer by DX,DY
+# in steps, and releases.
+drag() {
+  local button=$1 dx=$2 dy=$3 x y i
+  read -r x y < <(gauge_origin)
+  ((x += 200, y += 200))
+  xdotool mousemove "$x" "$y" mousedown "$button"
+  # A press is handled where the pointer is when the gauge gets to it, which
+  # may be after a tick's half-second clock measurement: wait that out.
+  sleep 0.6
+  for i in 1 2 3 4 5; do
+    xdotool mousemove $((x + dx * i / 5)) $((y + dy * i / 5))
+    sleep 0.1
+  done
+  sleep 0.3
+  xdotool mouseup "$button"
+}
+origin_is() { [[ $(gauge_origin) == "$1" ]]; }
 
 # The screenshot's colour at a screen point, as RRGGBB.
 screen_pixel() {

@@ -9,6 +9,9 @@
 //   win_test_helper post TITLE MESSAGE WPARAM
 //       posts a message (numbers, 0x for hexadecimal) with no pointer in
 //       it to the top-level window called TITLE, as the system would
+//   win_test_helper send TITLE MESSAGE WPARAM
+//       the same, sent and waited for (5 s at most), as the system
+//       broadcasts the messages that may not be posted (WM_SETTINGCHANGE)
 //   win_test_helper refresh
 //       prints the primary display's refresh in hertz as Windows reports
 //       it, 0 where it does not know
@@ -76,6 +79,16 @@ int Post(const wchar_t* title, UINT message, WPARAM wParam) {
   return ::PostMessageW(window, message, wParam, 0) ? 0 : 1;
 }
 
+int Send(const wchar_t* title, UINT message, WPARAM wParam) {
+  HWND window = ::FindWindowW(nullptr, title);
+  if (window == nullptr) {
+    std::fprintf(stderr, "win_test_helper: no window called %ls\n", title);
+    return 1;
+  }
+  DWORD_PTR result = 0;
+  return ::SendMessageTimeoutW(window, message, wParam, 0, SMTO_ABORTIFHUNG, 5000, &result) ? 0 : 1;
+}
+
 int Refresh() {
   DEVMODEW mode{};
   mode.dmSize = sizeof(mode);
@@ -122,6 +135,10 @@ int wmain(int argc, wchar_t** argv) {
     return Post(argv[2], static_cast<UINT>(std::wcstoul(argv[3], nullptr, 0)),
                 static_cast<WPARAM>(std::wcstoul(argv[4], nullptr, 0)));
   }
+  if (command == L"send" && argc == 5) {
+    return Send(argv[2], static_cast<UINT>(std::wcstoul(argv[3], nullptr, 0)),
+                static_cast<WPARAM>(std::wcstoul(argv[4], nullptr, 0)));
+  }
   if (command == L"refresh" && argc == 2) return Refresh();
   if (command == L"mode" && argc == 4) {
     return Mode(std::wcstoul(argv[2], nullptr, 10), std::wcstoul(argv[3], nullptr, 10));
@@ -129,6 +146,7 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"where" && argc == 3) return Where(argv[2]);
   std::fprintf(stderr,
                "usage: win_test_helper resources PROGRAM.exe | close TITLE |\n"
-               "       post TITLE MESSAGE WPARAM | refresh | mode WIDTH HEIGHT | where TITLE\n");
+               "       post TITLE MESSAGE WPARAM | send TITLE MESSAGE WPARAM | refresh |\n"
+               "       mode WIDTH HEIGHT | where TITLE\n");
   return 2;
 }
