@@ -46,6 +46,23 @@ drag() {
 }
 origin_is() { [[ $(gauge_origin) == "$1" ]]; }
 
+# use_places_file: PLACES names the file of the remembered places, which is
+# removed now and when the test ends. It is the prefix's own: Wine gives a
+# program the prefix's folders whatever the environment says.
+use_places_file() {
+  local local_app_data
+  local_app_data=$(wine cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')
+  PLACES=$(winepath -u "$local_app_data\\cpu-gauge\\position")
+  [[ $PLACES == /* ]] || fail "no folder for the remembered places: '$local_app_data'"
+  rm -f "$PLACES"
+  trap 'rm -f "$PLACES"; stop_wineserver; cleanup' EXIT
+}
+# Where Windows has the gauge window, and which monitor holds part of it.
+where_windows_has_it() { win_helper where Form1 | tr -d '\r'; }
+# placed_at X Y: the last drag, its release handled, left the window at X,Y
+# of a 1366 x 768 monitor.
+placed_at() { grep -qF "1366x768 $1 $2 " "$PLACES" 2>/dev/null; }
+
 # The screenshot's colour at a screen point, as RRGGBB.
 screen_pixel() {
   convert "$WORK/shot.png" -crop "1x1+$1+$2" -format '%[hex:p{0,0}]' info: | cut -c1-6

@@ -14,14 +14,8 @@ start_x 1366x768
 xrandr --newmode small 29.50 800 824 896 992 600 603 607 624 -hsync +vsync
 xrandr --addmode screen small
 
-# The prefix keeps its own folders whatever the environment says.
-local_app_data=$(wine cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')
-PLACES=$(winepath -u "$local_app_data\\cpu-gauge\\position")
-[[ $PLACES == /* ]] || fail "no folder for the remembered places: '$local_app_data'"
-rm -f "$PLACES"
-trap 'rm -f "$PLACES"; stop_wineserver; cleanup' EXIT
+use_places_file
 
-where_windows_has_it() { win_helper where Form1 | tr -d '\r'; }
 close_gauge() {
   win_helper close Form1 || fail "no window to close"
   wait_gauge_exit 20
@@ -32,8 +26,7 @@ start_wine_gauge --remember-position
 expect_equal "the first start with nothing remembered" "$(gauge_origin)" "473 174"
 # The disc, 110 pixels across in the middle of the window, near the lower right.
 drag 1 427 156
-wait_until 5 origin_is "900 330" || fail "the drag took the window to $(gauge_origin)"
-wait_until 5 test -s "$PLACES" || fail "nothing was remembered after the drag"
+wait_until 5 placed_at 900 330 || fail "the drag took the window to $(gauge_origin)"
 expect_equal "the remembered place" "$(cat "$PLACES")" '1366x768 900 330 \\.\DISPLAY1'
 
 # The whole window into 800 x 600: (800 - 420, 600 - 420).
@@ -66,10 +59,9 @@ for message in "WM_DISPLAYCHANGE 0x7E 32" "WM_DPICHANGED 0x2E0 0x600060" \
   rm -f "$PLACES"
   # The disc, 110 pixels across, ends partly off; its centre, 1360, stays on.
   drag 1 $((1150 - left)) 0
-  # Written once the release is handled: the form leaves the window alone
-  # while a drag goes on.
-  wait_until 5 grep -qF '1366x768 1150 174 ' "$PLACES" ||
-    fail "the drag took the window to $(gauge_origin)"
+  # Once the release is handled: the form leaves the window alone while a
+  # drag goes on.
+  wait_until 5 placed_at 1150 174 || fail "the drag took the window to $(gauge_origin)"
   win_helper send Form1 "$number" "$wparam" || fail "cannot send $name"
   wait_until 10 origin_is "946 174" || fail "after $name the window is at $(gauge_origin)"
 done
