@@ -19,12 +19,49 @@ stop_wineserver() {
 }
 trap 'stop_wineserver; cleanup' EXIT
 
+# start_wine_gauge [ARGS...]: the program with ARGS, once its window shows.
 start_wine_gauge() {
-  wine "$EXE" >"$WORK/gauge.out" 2>"$WORK/gauge.err" &
+  wine "$EXE" "$@" >"$WORK/gauge.out" 2>"$WORK/gauge.err" &
   GAUGE_PID=$!
   PIDS+=($GAUGE_PID)
   wait_until 60 find_gauge_window || fail "the gauge window did not become viewable under Wine"
 }
+
+# drag BUTTON DX DY: presses BUTTON on the disc, moves the pointer by DX,DY
+# in steps, and releases.
+drag() {
+  local button=$1 dx=$2 dy=$3 x y i
+  read -r x y < <(gauge_origin)
+  ((x += 200, y += 200))
+  xdotool mousemove "$x" "$y" mousedown "$button"
+  # A press is handled where the pointer is when the gauge gets to it, which
+  # may be after a tick's half-second clock measurement: wait that out.
+  sleep 0.6
+  for i in 1 2 3 4 5; do
+    xdotool mousemove $((x + dx * i / 5)) $((y + dy * i / 5))
+    sleep 0.1
+  done
+  sleep 0.3
+  xdotool mouseup "$button"
+}
+origin_is() { [[ $(gauge_origin) == "$1" ]]; }
+
+# use_places_file: PLACES names the file of the remembered places, which is
+# removed now and when the test ends. It is the prefix's own: Wine gives a
+# program the prefix's folders whatever the environment says.
+use_places_file() {
+  local local_app_data
+  local_app_data=$(wine cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')
+  PLACES=$(winepath -u "$local_app_data\\cpu-gauge\\position")
+  [[ $PLACES == /* ]] || fail "no folder for the remembered places: '$local_app_data'"
+  rm -f "$PLACES"
+  trap 'rm -f "$PLACES"; stop_wineserver; cleanup' EXIT
+}
+# Where Windows has the gauge window, and which monitor holds part of it.
+where_windows_has_it() { win_helper where Form1 | tr -d '\r'; }
+# placed_at X Y: the last drag, its release handled, left the window at X,Y
+# of a 1366 x 768 monitor.
+placed_at() { grep -qF "1366x768 $1 $2 " "$PLACES" 2>/dev/null; }
 
 # The screenshot's colour at a screen point, as RRGGBB.
 screen_pixel() {

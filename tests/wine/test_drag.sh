@@ -8,25 +8,6 @@ start_openbox
 start_picom
 start_helper catcher catcher
 start_wine_gauge
-origin_is() { [[ $(gauge_origin) == "$1" ]]; }
-
-# drag BUTTON DX DY: presses BUTTON on the disc, moves the pointer by DX,DY
-# in steps, and releases.
-drag() {
-  local button=$1 dx=$2 dy=$3 x y i
-  read -r x y < <(gauge_origin)
-  ((x += 200, y += 200))
-  xdotool mousemove "$x" "$y" mousedown "$button"
-  # A press is handled where the pointer is when the gauge gets to it, which
-  # may be after a tick's half-second clock measurement: wait that out.
-  sleep 0.6
-  for i in 1 2 3 4 5; do
-    xdotool mousemove $((x + dx * i / 5)) $((y + dy * i / 5))
-    sleep 0.1
-  done
-  sleep 0.3
-  xdotool mouseup "$button"
-}
 
 # Each drag starts where the last one left the window.
 for move in "1 60 -40" "2 -90 25" "1 30 70"; do

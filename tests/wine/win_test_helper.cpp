@@ -9,9 +9,19 @@
 //   win_test_helper post TITLE MESSAGE WPARAM
 //       posts a message (numbers, 0x for hexadecimal) with no pointer in
 //       it to the top-level window called TITLE, as the system would
+//   win_test_helper send TITLE MESSAGE WPARAM
+//       the same, sent and waited for (5 s at most), as the system
+//       broadcasts the messages that may not be posted (WM_SETTINGCHANGE)
 //   win_test_helper refresh
 //       prints the primary display's refresh in hertz as Windows reports
 //       it, 0 where it does not know
+//   win_test_helper mode WIDTH HEIGHT
+//       switches the primary display to a mode of that size, as the display
+//       settings would, which tells every window; exit code 1 when refused
+//   win_test_helper where TITLE
+//       prints "X Y DEVICE" for the top-level window called TITLE: its
+//       corner as Windows has it, and the monitor that holds part of it,
+//       or "none" when it is on none
 // Exit code 2 for a wrong call.
 
 #include <windows.h>
@@ -69,11 +79,49 @@ int Post(const wchar_t* title, UINT message, WPARAM wParam) {
   return ::PostMessageW(window, message, wParam, 0) ? 0 : 1;
 }
 
+int Send(const wchar_t* title, UINT message, WPARAM wParam) {
+  HWND window = ::FindWindowW(nullptr, title);
+  if (window == nullptr) {
+    std::fprintf(stderr, "win_test_helper: no window called %ls\n", title);
+    return 1;
+  }
+  DWORD_PTR result = 0;
+  return ::SendMessageTimeoutW(window, message, wParam, 0, SMTO_ABORTIFHUNG, 5000, &result) ? 0 : 1;
+}
+
 int Refresh() {
   DEVMODEW mode{};
   mode.dmSize = sizeof(mode);
   if (!::EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode)) return 1;
   std::printf("%lu\n", mode.dmDisplayFrequency);
+  return 0;
+}
+
+int Mode(DWORD width, DWORD height) {
+  DEVMODEW mode{};
+  mode.dmSize = sizeof(mode);
+  mode.dmPelsWidth = width;
+  mode.dmPelsHeight = height;
+  mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+  const LONG result = ::ChangeDisplaySettingsExW(nullptr, &mode, nullptr, 0, nullptr);
+  if (result == DISP_CHANGE_SUCCESSFUL) return 0;
+  std::fprintf(stderr, "win_test_helper: the mode %lux%lu was refused (%ld)\n", width, height,
+               result);
+  return 1;
+}
+
+int Where(const wchar_t* title) {
+  HWND window = ::FindWindowW(nullptr, title);
+  RECT r;
+  if (window == nullptr || !::GetWindowRect(window, &r)) {
+    std::fprintf(stderr, "win_test_helper: no window called %ls\n", title);
+    return 1;
+  }
+  MONITORINFOEXW info{};
+  info.cbSize = sizeof(info);
+  const HMONITOR monitor = ::MonitorFromRect(&r, MONITOR_DEFAULTTONULL);
+  const bool known = monitor != nullptr && ::GetMonitorInfoW(monitor, &info);
+  std::printf("%ld %ld %ls\n", r.left, r.top, known ? info.szDevice : L"none");
   return 0;
 }
 
@@ -87,9 +135,18 @@ int wmain(int argc, wchar_t** argv) {
     return Post(argv[2], static_cast<UINT>(std::wcstoul(argv[3], nullptr, 0)),
                 static_cast<WPARAM>(std::wcstoul(argv[4], nullptr, 0)));
   }
+  if (command == L"send" && argc == 5) {
+    return Send(argv[2], static_cast<UINT>(std::wcstoul(argv[3], nullptr, 0)),
+                static_cast<WPARAM>(std::wcstoul(argv[4], nullptr, 0)));
+  }
   if (command == L"refresh" && argc == 2) return Refresh();
+  if (command == L"mode" && argc == 4) {
+    return Mode(std::wcstoul(argv[2], nullptr, 10), std::wcstoul(argv[3], nullptr, 10));
+  }
+  if (command == L"where" && argc == 3) return Where(argv[2]);
   std::fprintf(stderr,
                "usage: win_test_helper resources PROGRAM.exe | close TITLE |\n"
-               "       post TITLE MESSAGE WPARAM | refresh\n");
+               "       post TITLE MESSAGE WPARAM | send TITLE MESSAGE WPARAM | refresh |\n"
+               "       mode WIDTH HEIGHT | where TITLE\n");
   return 2;
 }

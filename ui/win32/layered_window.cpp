@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "ui/application.h"
-#include "ui/win32/message_source.h"
 #include "ui/rect_ops.h"
+#include "ui/win32/message_source.h"
 #include "ui/win32/probe.h"
 
 namespace ui::win32 {
@@ -212,6 +212,13 @@ LRESULT CALLBACK LayeredWindow::Procedure(HWND window, UINT message, WPARAM wPar
 LRESULT LayeredWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   if (HandlePointer(message, wParam, lParam)) return 0;
   if (watch_) watch_->Observe(message, wParam, lParam);
+  if (message == WM_WINDOWPOSCHANGED) NotePosition(*reinterpret_cast<const WINDOWPOS*>(lParam));
+  // After the position is noted, so the form judges the window where it is
+  // now: Windows moves windows itself when a monitor goes. Only the gauge
+  // is kept on a monitor; a menu lives for one choice.
+  if (!popup_ && displayChanges_.Observe(message, wParam, ::IsIconic(window_.get()) != 0)) {
+    events_.WindowDisplaysChanged();
+  }
   switch (message) {
     case WM_CLOSE:
       // Closing is the form's decision; the window stays until it is destroyed.
@@ -237,18 +244,18 @@ LRESULT LayeredWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // pixels: the gauge is drawn unscaled, so the size Windows suggests
       // for the new scale is not taken.
       return 0;
-    case WM_WINDOWPOSCHANGED: {
-      const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
-      if ((position->flags & SWP_NOMOVE) == 0) {
-        bounds_.X = position->x;
-        bounds_.Y = position->y;
-      }
-      break;
-    }
     default:
       break;
   }
   return ::DefWindowProcW(window_.get(), message, wParam, lParam);
+}
+
+void LayeredWindow::NotePosition(const WINDOWPOS& position) {
+  // A minimised window is parked far off every monitor; its place is still
+  // the one it comes back to.
+  if ((position.flags & SWP_NOMOVE) != 0 || ::IsIconic(window_.get())) return;
+  bounds_.X = position.x;
+  bounds_.Y = position.y;
 }
 
 bool LayeredWindow::HandlePointer(UINT message, WPARAM wParam, LPARAM lParam) {

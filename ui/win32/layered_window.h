@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/win32/display_changes.h"
 #include "ui/win32/win_handles.h"
 #include "ui/win32/window_watch.h"
 #include "ui/window_backend.h"
@@ -57,6 +58,7 @@ class LayeredWindow final : public IBackendWindow {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   bool HandlePointer(UINT message, WPARAM wParam, LPARAM lParam);
   void CopyIntoSurface(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed);
+  void NotePosition(const WINDOWPOS& position);
 
   TApplication& application_;
   MessageSource& messages_;
@@ -70,6 +72,7 @@ class LayeredWindow final : public IBackendWindow {
   // After the window, which it needs until it is gone. The gauge's only: a
   // menu is seen whenever the gauge under it is.
   std::unique_ptr<WindowWatch> watch_;
+  DisplayChanges displayChanges_;
   bool presented_ = false;
   bool popup_ = false;
 };
