@@ -22,6 +22,10 @@ constexpr std::chrono::milliseconds kUnseenAfter{250};
 /// for the first commit, so a compositor that sends none is broken.
 constexpr int kConfigureRoundtrips = 5;
 
+/// How long a surface that the compositor closed before it ever showed
+/// waits to be made again, from the second such close on.
+constexpr std::chrono::milliseconds kRetryAfterClosed{1000};
+
 /// Changed areas kept for a surface that cannot take them yet; past this
 /// many, the whole picture stands for them.
 constexpr std::size_t kMostPending = 64;
@@ -131,12 +135,12 @@ void WaylandWindow::Teardown() {
 }
 
 void WaylandWindow::MakeSurface() {
+  // Buffers of their own: those of a surface that went may be held by the
+  // compositor for good. First, so that a surface never lacks them.
+  buffers_ = std::make_unique<ShmBuffers>(connection_->Shm(), bounds_.Width, bounds_.Height);
   surface_ = wl_compositor_create_surface(connection_->Compositor());
   wl_surface_add_listener(surface_, &kSurfaceListener, this);
   connection_->AddSurface(surface_, this);
-  // Buffers of their own: those of a surface that went may be held by the
-  // compositor for good.
-  buffers_ = std::make_unique<ShmBuffers>(connection_->Shm(), bounds_.Width, bounds_.Height);
   wl_surface_set_buffer_scale(surface_, scale_);
   configured_ = false;
   mapped_ = false;
@@ -281,10 +285,12 @@ void WaylandWindow::PopupDone() {
 void WaylandWindow::LayerClosed() {
   // Its output went, or the compositor ended the surface for a reason of
   // its own. The gauge goes on: a new surface on an output that is there,
-  // now or once one comes.
+  // now or once one comes. A compositor that closes each new surface before
+  // it shows is asked again only once a tick, not in a busy loop.
+  closedUnshown_ = mapped_ ? 0 : closedUnshown_ + 1;
   DropSurface();
   Unseen();
-  ScheduleSettle(true);
+  ScheduleSettle(true, closedUnshown_ > 1 ? kRetryAfterClosed : std::chrono::milliseconds(0));
 }
 
 void WaylandWindow::Unseen() {
@@ -293,14 +299,14 @@ void WaylandWindow::Unseen() {
   events_.WindowSeenChanged(false);
 }
 
-void WaylandWindow::ScheduleSettle(bool displays) {
+void WaylandWindow::ScheduleSettle(bool displays, std::chrono::nanoseconds after) {
   displaysChanged_ = displaysChanged_ || displays;
   if (!main_ || settleTimer_ != kNoTimer) return;
   // Out of the compositor's events: the form reads the outputs and moves
   // the window, and a surface made in the middle of an event's dispatch
   // could meet events of the one it replaces.
   settleTimer_ = connection_->Application().Timers().Start(
-      std::chrono::nanoseconds(0),
+      after,
       [this] {
         settleTimer_ = kNoTimer;
         Settle();

@@ -99,7 +99,7 @@ class WaylandWindow final : public IBackendWindow,
   /// Soon, outside the compositor's events: tells the form that the
   /// displays changed (when `displays`), then puts the surface on the
   /// output that holds the window's place.
-  void ScheduleSettle(bool displays);
+  void ScheduleSettle(bool displays, std::chrono::nanoseconds after = std::chrono::nanoseconds(0));
   void Settle();
   void Unseen();
   /// Sends the picture's pending changes, when the compositor is ready for
@@ -134,6 +134,8 @@ class WaylandWindow final : public IBackendWindow,
   bool displaysChanged_ = false;
   // The surface has had a buffer since it was made.
   bool mapped_ = false;
+  // Surfaces in a row that the compositor closed before they showed.
+  int closedUnshown_ = 0;
   // In the picture's pixels, which are the output's device pixels: the
   // compositor's units times scale_.
   TRect bounds_;
