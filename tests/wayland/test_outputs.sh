@@ -5,7 +5,8 @@
 # output that comes leaves it be; with no output at all it makes no frames
 # and goes on ticking, and the next output shows it within one tick. With
 # --remember-position it goes back to the place it was dragged to on an
-# output when an output of that name comes, in a later session too.
+# output when an output of that name comes, in a later session too; and a
+# drag across outputs leaves it on the one it was dragged onto.
 source "$(dirname "$0")/lib.sh"
 
 origin_is() { [[ $(gauge_origin) == "$1" ]]; }
@@ -36,23 +37,37 @@ clamped() {
   echo $((left - x)) $((top - y))
 }
 
+# shown_within_a_tick WHAT EVENT: that the gauge's first frame on a new
+# surface came within a tick (1050 ms) of the last EVENT (a pattern) in its
+# protocol log, by the log's own clock: the test's polls are not counted.
+shown_within_a_tick() {
+  local ms
+  ms=$(awk -v what="$2" '
+    { t = substr($0, 2, index($0, "]") - 2) + 0 }
+    $0 ~ what { start = t; made = 0; done = 0 }
+    start && /get_layer_surface\(.*"cpu-gauge"\)/ { made = 1 }
+    start && made && !done && /-> wl_surface@[0-9]+\.attach\(/ { shown = t; done = 1 }
+    END { if (!done) exit 1; printf "%d\n", shown - start }' "$WORK/gauge.err") ||
+    fail "$1: no frame on a new surface after it in the gauge's protocol log"
+  note "$1: the gauge's first frame on its new surface $ms ms after"
+  ((ms <= 1050)) || fail "$1: the gauge showed only $ms ms after, more than a tick"
+}
+
 # lose_output NAME OTHER: closes NAME, which holds the gauge, and checks
-# that the gauge then shows on OTHER, where the least move puts it, before
-# it has ticked twice.
+# that the gauge then shows on OTHER, where the least move puts it, within
+# a tick.
 lose_output() {
-  local left top expected reads ox oy
+  local left top expected ox oy
   read -r ox oy < <(layout_origin)
   read -r left top < <(gauge_origin)
   left=$((left + ox)) top=$((top + oy))
-  reads=$(counter_reads)
   remove_output "$1"
   pointer "extent $(layout_size)"
   expected=$(clamped "$left" "$top" "$2")
   wait_until 10 on_output_at "$2" "$expected" ||
     fail "$1 went: the gauge is not at $expected on $2 but at $(gauge_origin) ($(output_names))"
   alive "$1 went"
-  note "$1 went: on $2 at $expected after $(($(counter_reads) - reads)) ticks"
-  (($(counter_reads) - reads <= 1)) || fail "$1 went: the gauge showed on $2 only after a second tick"
+  shown_within_a_tick "$1 went" 'wl_registry@[0-9]+\.global_remove\('
 }
 
 # The disc stays opaque cyan at a load of 0 %, which gives the origin exactly.
@@ -113,10 +128,9 @@ expect_equal "frames made with no output" "$(frames_since_output_went)" 0
 swaymsg create_output >/dev/null || fail "sway made no output"
 wait_until 10 outputs_are "X11-4" || fail "sway has the outputs '$(output_names)'"
 pointer "extent $(layout_size)"
-reads=$(counter_reads)
 wait_until 10 on_output X11-4 || fail "the gauge did not show on the new output X11-4"
-note "X11-4 came: the gauge showed after $(($(counter_reads) - reads)) ticks"
-(($(counter_reads) - reads <= 1)) || fail "the gauge showed on the new output only after a second tick"
+shown_within_a_tick "X11-4 came" 'wl_registry@[0-9]+\.global\([0-9]+, "wl_output"'
+
 stop_started "$GAUGE_PID"
 stop_sway
 
@@ -132,4 +146,15 @@ pointer "extent $(layout_size)"
 wait_until 10 on_output_at X11-2 "$dragged_x $dragged_y" ||
   fail "X11-2 came back: the gauge is not at $dragged_x $dragged_y on it but at $(gauge_origin) ($(output_rect X11-2))"
 alive "X11-2 came back"
+
+# Dragged from X11-2 onto X11-1, it lands there at the end of the drag, and
+# that place is the one kept.
+read -r left top < <(gauge_origin)
+drag $((left + 210)) $((top + 210)) $((left + 210 - 700)) $((top + 210))
+wait_until 5 on_output_at X11-1 "$((dragged_x + 1024 - 700)) $dragged_y" ||
+  fail "dragged onto X11-1, the gauge is at $(gauge_origin)"
+kept_first() { [[ $(head -1 "$STATE/cpu-gauge/position") == "$1" ]]; }
+wait_until 5 kept_first "1024x768 $((dragged_x + 1024 - 700)) $dragged_y X11-1" ||
+  fail "the place on X11-1 was not kept first: $(cat "$STATE/cpu-gauge/position" 2>&1)"
+alive "it was dragged across outputs"
 echo PASS

@@ -88,12 +88,20 @@ none=$(frames_over 1)
 expect_equal "frames made with no output" "$none" 0
 wait_for_ticks $(($(counter_reads) - READS_AT_START + 1))
 alive "its output went"
-reads=$(counter_reads)
 compositor "output OUT-2 0 0 500 400"
 wait_until 5 surfaces_reach $((surfaces_before + 1)) || fail "the gauge made no surface on OUT-2"
 wait_until 5 frames_reach $(($(frames) + 20)) || fail "the gauge made no frames on OUT-2"
-note "OUT-2 came: the gauge showed after $(($(counter_reads) - reads)) ticks"
-(($(counter_reads) - reads <= 1)) || fail "the gauge showed on OUT-2 only after a second tick"
+# By the protocol log's own clock, from the output's global to the first
+# frame on the new surface.
+ms=$(awk '
+  { t = substr($0, 2, index($0, "]") - 2) + 0 }
+  /wl_registry@[0-9]+\.global\([0-9]+, "wl_output"/ { start = t; made = 0; done = 0 }
+  start && /get_layer_surface\(.*"cpu-gauge"\)/ { made = 1 }
+  start && made && !done && /-> wl_surface@[0-9]+\.attach\(/ { shown = t; done = 1 }
+  END { if (!done) exit 1; printf "%d\n", shown - start }' "$WORK/gauge.err") ||
+  fail "no frame on OUT-2 in the gauge's protocol log"
+note "OUT-2 came: the gauge's first frame on it $ms ms after"
+((ms <= 1050)) || fail "the gauge showed on OUT-2 only $ms ms after it came, more than a tick"
 # 420 x 420 on 500 x 400: as far right as fits, and at the top.
 expect_equal "where the gauge is on OUT-2" "$(last_margins)" "80 0"
 grep -q 'get_layer_surface(new id zwlr_layer_surface_v1@[0-9]*, wl_surface@[0-9]*, wl_output@[0-9]*, 2, "cpu-gauge")' \
