@@ -82,8 +82,11 @@ alive "it was on no output"
 # smaller output comes, and the gauge is moved by the least way onto it
 # within one tick.
 surfaces_before=$(surfaces)
+released() { grep -c -- '-> wl_output@[0-9]*\.release()' "$WORK/gauge.err" || true; }
+released_since() { (($(released) > $1)); }
+released_before=$(released)
 compositor "remove OUT-1"
-sleep 0.3
+wait_until 5 released_since "$released_before" || fail "the gauge did not let OUT-1 go"
 none=$(frames_over 1)
 expect_equal "frames made with no output" "$none" 0
 wait_for_ticks $(($(counter_reads) - READS_AT_START + 1))
