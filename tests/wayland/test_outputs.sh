@@ -119,6 +119,9 @@ frames_since_output_went() {
 released() { grep -c -- '-> wl_output@[0-9]*\.release()' "$WORK/gauge.err" || true; }
 released_since() { (($(released) > $1)); }
 released_before=$(released)
+read -r ox oy < <(layout_origin)
+read -r left top < <(gauge_origin)
+left=$((left + ox)) top=$((top + oy))
 remove_output X11-3
 wait_until 10 released_since "$released_before" ||
   fail "the gauge did not let X11-3 go"
@@ -128,7 +131,9 @@ expect_equal "frames made with no output" "$(frames_since_output_went)" 0
 swaymsg create_output >/dev/null || fail "sway made no output"
 wait_until 10 outputs_are "X11-4" || fail "sway has the outputs '$(output_names)'"
 pointer "extent $(layout_size)"
-wait_until 10 on_output X11-4 || fail "the gauge did not show on the new output X11-4"
+expected=$(clamped "$left" "$top" X11-4)
+wait_until 10 on_output_at X11-4 "$expected" ||
+  fail "the gauge is not at $expected on the new output X11-4 but at $(gauge_origin)"
 shown_within_a_tick "X11-4 came" 'wl_registry@[0-9]+\.global\([0-9]+, "wl_output"'
 
 stop_started "$GAUGE_PID"
