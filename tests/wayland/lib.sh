@@ -298,6 +298,8 @@ start_sway_x11() {
   command -v xprop >/dev/null || fail "xprop (x11-utils) is not installed"
   command -v jq >/dev/null || fail "jq is not installed"
   [[ -x $X11_HELPER ]] || fail "the X11 test helper is not built: $X11_HELPER"
+  # The sockets' folder, which an X server not run as root cannot make as it should be.
+  (($(id -u) != 0)) || [[ -d /tmp/.X11-unix ]] || mkdir -m 1777 /tmp/.X11-unix
   for number in $(seq 90 189); do
     [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]] || break
   done
