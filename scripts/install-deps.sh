@@ -33,8 +33,9 @@ if [[ "${1:-}" == "--test" ]]; then
     libxcb-damage0-dev xserver-xorg-core xserver-xorg-video-dummy
     locales stress-ng hsetroot inotify-tools util-linux
     desktop-file-utils groff-base
-    # the Wayland real-window tests: a headless compositor and its screenshots
-    sway grim wayland-utils xwayland wtype
+    # the Wayland real-window tests: a headless compositor and its screenshots,
+    # and jq to read what sway says of its outputs
+    sway grim wayland-utils xwayland wtype jq
   )
 fi
 

@@ -40,6 +40,9 @@ class TForm::WindowEvents final : public IWindowEvents {
     clock.SetPacedByDisplay(true);
     clock.DisplayReady();
   }
+  void WindowFrameRequestsStopped() override {
+    form_.Application().Animations().SetPacedByDisplay(false);
+  }
 
  private:
   TForm& form_;

@@ -54,6 +54,10 @@ class IWindowEvents {
   /// The window system asks for the next frame now (Wayland's frame
   /// callbacks): where it does, frames follow these requests.
   virtual void WindowReadyForFrame() {}
+  /// The window system will ask for no frame for now (the window is on no
+  /// display, or it makes the window again): until WindowReadyForFrame
+  /// comes again, frames follow the animation clock's own timer.
+  virtual void WindowFrameRequestsStopped() {}
   /// The window lost the pointer's capture, or the program the focus, to
   /// another window or program (a prompt, the start menu, a switch of
   /// tasks): whatever was following the pointer ends, as at a release.

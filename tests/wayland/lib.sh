@@ -29,6 +29,16 @@
 # Starting:
 #   start_sway [WxH@RHz]           sway, the desktop painted, the virtual pointer on the seat;
 #                                  SWAY_CONFIG_MORE, when set, is added to its configuration
+#   start_sway_x11 [OUTPUTS]       sway on its X11 back end in an Xvfb of its own, with
+#                                  OUTPUTS (1) outputs X11-1, X11-2... of 1024x768, where
+#                                  an output can go: remove_output NAME closes its window;
+#                                  swaymsg create_output adds the next name
+#   stop_sway                      ends sway (and its Xvfb) with all started after it, for
+#                                  another session
+#   output_names, output_rect NAME, layout_size, layout_origin
+#                                  what sway says of its outputs: their names on one line;
+#                                  one's "X Y W H" in its layout; the box around them all,
+#                                  which is the screenshots' and the pointer's space
 #   set_output_mode WxH@RHz        switches the output to that mode, made to measure
 #   output_size                    the compositor's space, as "WIDTH HEIGHT"
 #   start_catcher [RRGGBB]         the catcher (grey 808080 by default), once it fills the
@@ -36,7 +46,8 @@
 #                                  $WORK/catcher.out, which a test may empty (: >FILE)
 #   launch_gauge [VAR=VALUE...]    runs $GAUGE as the sway user with these variables added
 #                                  (from a copy where its folders are closed to that user)
-#                                  to its environment; GAUGE_PID; stderr in $WORK/gauge.err
+#                                  to its environment and GAUGE_ARGS on its command line;
+#                                  GAUGE_PID; stderr in $WORK/gauge.err
 #   start_gauge [VAR=VALUE...]     the same, then waits until it shows on the screen
 #   wait_gauge_exit SECONDS        its exit code in GAUGE_STATUS
 #   as_user [VAR=VALUE...] COMMAND...
@@ -81,6 +92,10 @@ set -euo pipefail
 
 GAUGE=$(readlink -f "$1")
 HELPER=$(dirname "$GAUGE")/tests/wayland/wayland_test_helper
+X11_HELPER=$(dirname "$GAUGE")/tests/x11/x11_test_helper
+X_DISPLAY=
+X_PID=
+GAUGE_ARGS=()
 WORK=$(mktemp -d -t cpu-gauge-wayland.XXXXXX)
 PIDS=()
 GAUGE_PID=
@@ -191,11 +206,15 @@ as_user() { "${AS_USER[@]}" "$@"; }
 # The sway user runs the gauge and the helper. A checkout in a folder closed
 # to others (root's home, say) is out of its reach: they run from copies.
 GAUGE_RUN=$GAUGE
-if ! as_user test -x "$GAUGE" || ! as_user test -x "$HELPER"; then
+if ! as_user test -x "$GAUGE" || ! as_user test -x "$HELPER" || ! as_user test -x "$X11_HELPER"; then
   mkdir -m 0755 "$WORK/bin"
   cp "$GAUGE" "$HELPER" "$WORK/bin/"
   GAUGE_RUN=$WORK/bin/$(basename "$GAUGE")
   HELPER=$WORK/bin/$(basename "$HELPER")
+  if [[ -x $X11_HELPER ]]; then
+    cp "$X11_HELPER" "$WORK/bin/"
+    X11_HELPER=$WORK/bin/$(basename "$X11_HELPER")
+  fi
 fi
 
 swaymsg() { SWAYSOCK=$SWAYSOCK command swaymsg "$@"; }
@@ -206,6 +225,38 @@ output_size() {
   swaymsg -t get_outputs |
     awk '/"rect"/ {r = 1} r && /"width"/ {w = $2 + 0} r && /"height"/ {print w, $2 + 0; exit}'
 }
+
+# output_names: the outputs' names, in sway's order, on one line.
+output_names() { swaymsg -t get_outputs -r | jq -r '[.[].name] | join(" ")'; }
+outputs_are() { [[ $(output_names) == "$1" ]]; }
+
+# output_rect NAME: where the output lies in sway's layout, as "X Y WIDTH HEIGHT".
+output_rect() {
+  swaymsg -t get_outputs -r |
+    jq -r --arg name "$1" '.[] | select(.name == $name) | .rect | "\(.x) \(.y) \(.width) \(.height)"'
+}
+
+# layout_size: the box around every output, as "WIDTH HEIGHT": the space of
+# the pointer's moves and of the screenshots, whose 0,0 is the box's corner,
+# layout_origin ("X Y") in sway's layout.
+layout_size() {
+  swaymsg -t get_outputs -r | jq -r '[.[].rect] |
+    "\((map(.x + .width) | max) - (map(.x) | min)) \((map(.y + .height) | max) - (map(.y) | min))"'
+}
+layout_origin() { swaymsg -t get_outputs -r | jq -r '[.[].rect] | "\(map(.x) | min) \(map(.y) | min)"'; }
+
+# remove_output NAME: closes the X window of that output of sway's X11 back
+# end, as a user would, and waits until sway has let the output go.
+remove_output() {
+  local window
+  window=$(as_user DISPLAY="$X_DISPLAY" xwininfo -root -tree |
+    awk -v title="\"wlroots - $1\":" '$2 " " $3 " " $4 == title {print $1; exit}')
+  [[ -n $window ]] || fail "no X window of the output $1 on $X_DISPLAY"
+  as_user DISPLAY="$X_DISPLAY" "$X11_HELPER" close "$window" || fail "could not close $1's window"
+  wait_until 10 output_gone "$1" || fail "sway still has the output $1"
+}
+
+output_gone() { ! swaymsg -t get_outputs -r | jq -e --arg name "$1" 'any(.[]; .name == $name)'; }
 
 # The output's mode, as "WIDTHxHEIGHT@MILLIHERTZ".
 output_mode() {
@@ -229,17 +280,67 @@ mode_as_told() {
 start_sway() {
   local mode=${1:-1366x768@60Hz} want
   want=$(mode_as_told "$mode")
+  write_sway_config "output $OUTPUT mode $mode"
+  run_sway WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1
+  expect_equal "the output's mode" "$(output_mode)" "$want"
+  wait_until 20 desktop_painted || fail "sway did not paint the desktop #$DESKTOP_COLOUR"
+  start_pointer
+}
+
+# start_sway_x11 [OUTPUTS]: sway on its X11 back end, in an Xvfb of its
+# own, with OUTPUTS (1) outputs of 1024x768 named X11-1, X11-2...; there an
+# output goes when its X window is closed (remove_output), which headless
+# outputs never do. swaymsg create_output adds the next, X11-3 and so on:
+# names are never used twice in one session.
+start_sway_x11() {
+  local outputs=${1:-1} number
+  command -v Xvfb >/dev/null || fail "Xvfb is not installed"
+  command -v xprop >/dev/null || fail "xprop (x11-utils) is not installed"
+  command -v jq >/dev/null || fail "jq is not installed"
+  [[ -x $X11_HELPER ]] || fail "the X11 test helper is not built: $X11_HELPER"
+  # The sockets' folder, which an X server not run as root cannot make as it should be.
+  (($(id -u) != 0)) || [[ -d /tmp/.X11-unix ]] || mkdir -m 1777 /tmp/.X11-unix
+  for number in $(seq 90 189); do
+    [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]] || break
+  done
+  X_DISPLAY=:$number
+  "${AS_USER[@]}" Xvfb "$X_DISPLAY" -screen 0 1024x768x24 -nolisten tcp -noreset \
+    >"$WORK/xvfb.log" 2>&1 &
+  X_PID=$!
+  PIDS+=("$X_PID")
+  wait_until 10 test -S "/tmp/.X11-unix/X$number" || fail "Xvfb did not start on $X_DISPLAY"
+  # wlroots 0.15 asks for its atoms only if they exist, and without them it
+  # names no window and hears no close: made here, and kept by -noreset.
+  local atom
+  for atom in WM_PROTOCOLS WM_DELETE_WINDOW _NET_WM_NAME UTF8_STRING; do
+    as_user DISPLAY="$X_DISPLAY" xprop -root -f "$atom" 8s -set "$atom" x &&
+      as_user DISPLAY="$X_DISPLAY" xprop -root -remove "$atom" ||
+      fail "could not make the atom $atom on $X_DISPLAY"
+  done
+  write_sway_config ""
+  run_sway WLR_BACKENDS=x11 "WLR_X11_OUTPUTS=$outputs" "DISPLAY=$X_DISPLAY"
+  wait_until 20 outputs_are "$(seq -f 'X11-%g' -s ' ' "$outputs")" ||
+    fail "sway has the outputs '$(output_names)', not $outputs of X11"
+  wait_until 20 desktop_painted || fail "sway did not paint the desktop #$DESKTOP_COLOUR"
+  start_pointer
+}
+
+write_sway_config() {
   cat >"$WORK/sway.config" <<CONF
 output * bg #$DESKTOP_COLOUR solid_color
-output $OUTPUT mode $mode
+$1
 default_border none
 default_floating_border none
 focus_follows_mouse no
 xwayland disable
 $SWAY_CONFIG_MORE
 CONF
-  "${AS_USER[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-    sway -c "$WORK/sway.config" >"$WORK/sway.log" 2>&1 &
+}
+
+# run_sway VAR=VALUE...: sway, with these added to the session's
+# environment, once it answers on its socket.
+run_sway() {
+  "${AS_USER[@]}" "$@" WLR_RENDERER=pixman sway -c "$WORK/sway.config" >"$WORK/sway.log" 2>&1 &
   SWAY_PID=$!
   PIDS+=("$SWAY_PID")
   SWAYSOCK=$RUNTIME/sway-ipc.$(id -u "$SWAY_USER").$SWAY_PID.sock
@@ -250,9 +351,27 @@ CONF
   display=$(find "$RUNTIME" -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' | head -1)
   [[ -n $display ]] || fail "sway made no Wayland socket in $RUNTIME"
   AS_USER+=("WAYLAND_DISPLAY=$display")
-  expect_equal "the output's mode" "$(output_mode)" "$want"
-  wait_until 20 desktop_painted || fail "sway did not paint the desktop #$DESKTOP_COLOUR"
-  start_pointer
+}
+
+# stop_sway: ends the session's sway and everything started after it, for
+# another session to start afresh.
+stop_sway() {
+  local pid i
+  while ((${#PIDS[@]} > 0)); do
+    pid=${PIDS[-1]}
+    stop_started "$pid"
+    [[ $pid != "$SWAY_PID" ]] || break
+  done
+  [[ -z $X_PID ]] || stop_started "$X_PID"
+  X_PID='' X_DISPLAY=''
+  [[ -z $POINTER_IN ]] || exec {POINTER_IN}>&-
+  [[ -z $POINTER_OUT ]] || exec {POINTER_OUT}<&-
+  POINTER_IN='' POINTER_OUT=''
+  rm -f "$WORK/pointer.in" "$WORK/pointer.out"
+  local kept=()
+  for i in "${AS_USER[@]}"; do [[ $i == WAYLAND_DISPLAY=* ]] || kept+=("$i"); done
+  AS_USER=("${kept[@]}")
+  SWAY_PID=''
 }
 
 sway_listening_or_gone() { [[ -S $SWAYSOCK ]] || ! kill -0 "$SWAY_PID" 2>/dev/null; }
@@ -289,7 +408,7 @@ start_pointer() {
   read -r -t 20 -u "$POINTER_OUT" answer || fail "the virtual pointer did not start"
   expect_equal "the virtual pointer's first word" "$answer" ready
   wait_until 10 seat_has_pointer || fail "the virtual pointer is not on sway's seat"
-  pointer "extent $(output_size)"
+  pointer "extent $(layout_size)"
 }
 
 seat_has_pointer() { swaymsg -t get_seats | grep -q '"type": "pointer"'; }
@@ -393,7 +512,7 @@ frames_reach() { (($(frames) >= $1)); }
 launch_gauge() {
   as_user test -x "$GAUGE_RUN" || fail "$SWAY_USER may not run $GAUGE_RUN"
   READS_AT_START=$(counter_reads)
-  "${GAUGE_LAUNCH[@]}" "${AS_USER[@]}" "$@" "$GAUGE_RUN" 2>"$WORK/gauge.err" &
+  "${GAUGE_LAUNCH[@]}" "${AS_USER[@]}" "$@" "$GAUGE_RUN" "${GAUGE_ARGS[@]}" 2>"$WORK/gauge.err" &
   GAUGE_PID=$!
   PIDS+=("$GAUGE_PID")
 }

@@ -20,11 +20,10 @@ namespace {
 
 // The versions asked for: the oldest that has what is used, at most what
 // the compositor offers. wl_compositor 4 has damage_buffer; wl_seat 5 the
-// pointer's frame; wl_output 2 the mode's done; layer-shell 4 on-demand keys.
+// pointer's frame; layer-shell 4 on-demand keys. Outputs choose their own.
 constexpr std::uint32_t kCompositorVersion = 4;
 constexpr std::uint32_t kShmVersion = 1;
 constexpr std::uint32_t kSeatVersion = 5;
-constexpr std::uint32_t kOutputVersion = 2;
 constexpr std::uint32_t kWmBaseVersion = 2;
 constexpr std::uint32_t kLayerShellVersion = 4;
 constexpr int kCursorSize = 24;
@@ -41,17 +40,6 @@ const wl_registry_listener kRegistryListener{
     [](void* data, wl_registry* registry, std::uint32_t name, const char* interface,
        std::uint32_t version) { Self(data).Global(registry, name, interface, version); },
     [](void* data, wl_registry*, std::uint32_t name) { Self(data).GlobalRemoved(name); },
-};
-
-const wl_output_listener kOutputListener{
-    [](void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-       const char*, const char*, std::int32_t) {},
-    [](void* data, wl_output* output, std::uint32_t flags, std::int32_t, std::int32_t,
-       std::int32_t refresh) { Self(data).OutputMode(output, flags, refresh); },
-    [](void*, wl_output*) {},
-    [](void* data, wl_output* output, std::int32_t factor) { Self(data).OutputScale(output, factor); },
-    [](void*, wl_output*, const char*) {},
-    [](void*, wl_output*, const char*) {},
 };
 
 const xdg_wm_base_listener kWmBaseListener{
@@ -93,9 +81,8 @@ const wl_keyboard_listener kKeyboardListener{
     [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
        std::uint32_t state) { Self(data).KeyboardKey(key, state); },
     [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
-       std::uint32_t locked, std::uint32_t group) {
-      Self(data).KeyboardModifiers(depressed, latched, locked, group);
-    },
+       std::uint32_t locked,
+       std::uint32_t group) { Self(data).KeyboardModifiers(depressed, latched, locked, group); },
     [](void*, wl_keyboard*, std::int32_t, std::int32_t) {},
 };
 
@@ -151,16 +138,17 @@ WaylandConnection::WaylandConnection(TApplication& application) : application_(a
   }
   registry_ = wl_display_get_registry(display_);
   wl_registry_add_listener(registry_, &kRegistryListener, this);
-  // The globals, then what binding them sent back: the seat's capabilities
-  // and the outputs' modes.
+  // The globals, then what binding them sent back: the seat's capabilities,
+  // the outputs' modes, names and places, and the usable area of each.
   wl_display_roundtrip(display_);
+  outputs_.StartProbing(compositor_, layerShell_);
   wl_display_roundtrip(display_);
-  const char* missing = compositor_ == nullptr ? "wl_compositor"
-                        : shm_ == nullptr      ? "wl_shm"
-                        : layerShell_ == nullptr
-                            ? "layer surfaces (zwlr_layer_shell_v1)"
-                            : nullptr;
+  const char* missing = compositor_ == nullptr   ? "wl_compositor"
+                        : shm_ == nullptr        ? "wl_shm"
+                        : layerShell_ == nullptr ? "layer surfaces (zwlr_layer_shell_v1)"
+                                                 : nullptr;
   if (missing != nullptr) {
+    outputs_.Clear();
     wl_display_disconnect(display_);
     throw std::runtime_error(std::string("the Wayland compositor offers no ") + missing);
   }
@@ -174,7 +162,7 @@ WaylandConnection::~WaylandConnection() {
   if (cursorTheme_ != nullptr) wl_cursor_theme_destroy(cursorTheme_);
   if (pointer_ != nullptr) wl_pointer_release(pointer_);
   if (keyboard_ != nullptr) wl_keyboard_release(keyboard_);
-  for (const Output& output : outputs_) wl_output_destroy(output.Handle);
+  outputs_.Clear();
   if (seat_ != nullptr) wl_seat_destroy(seat_);
   if (layerShell_ != nullptr) zwlr_layer_shell_v1_destroy(layerShell_);
   if (wmBase_ != nullptr) xdg_wm_base_destroy(wmBase_);
@@ -190,66 +178,28 @@ void WaylandConnection::Global(wl_registry* registry, std::uint32_t name, const 
   const std::string kind(interface);
   if (kind == wl_compositor_interface.name) {
     if (version < kCompositorVersion) return;  // no damage in buffer pixels
-    compositor_ = Bind<wl_compositor>(registry, name, &wl_compositor_interface, version,
-                                      kCompositorVersion);
+    compositor_ =
+        Bind<wl_compositor>(registry, name, &wl_compositor_interface, version, kCompositorVersion);
   } else if (kind == wl_shm_interface.name) {
     shm_ = Bind<wl_shm>(registry, name, &wl_shm_interface, version, kShmVersion);
   } else if (kind == wl_seat_interface.name && seat_ == nullptr) {
     seat_ = Bind<wl_seat>(registry, name, &wl_seat_interface, version, kSeatVersion);
     wl_seat_add_listener(seat_, &kSeatListener, this);
   } else if (kind == wl_output_interface.name) {
-    auto* output = Bind<wl_output>(registry, name, &wl_output_interface, version, kOutputVersion);
-    wl_output_add_listener(output, &kOutputListener, this);
-    outputs_.push_back({output, name, 0});
+    outputs_.Add(registry, name, version);
+  } else if (kind == zxdg_output_manager_v1_interface.name) {
+    outputs_.AddLayoutManager(registry, name, version);
   } else if (kind == xdg_wm_base_interface.name) {
     wmBase_ = Bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, kWmBaseVersion);
     xdg_wm_base_add_listener(wmBase_, &kWmBaseListener, this);
   } else if (kind == zwlr_layer_shell_v1_interface.name) {
     layerShellVersion_ = std::min(version, kLayerShellVersion);
-    layerShell_ = Bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface,
-                                            version, kLayerShellVersion);
+    layerShell_ = Bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version,
+                                            kLayerShellVersion);
   }
 }
 
-void WaylandConnection::GlobalRemoved(std::uint32_t name) {
-  const auto gone = std::find_if(outputs_.begin(), outputs_.end(),
-                                 [name](const Output& output) { return output.Name == name; });
-  if (gone == outputs_.end()) return;
-  wl_output_destroy(gone->Handle);
-  outputs_.erase(gone);
-  for (const auto& [surface, listener] : surfaces_) listener->OutputsChanged();
-}
-
-const Output* WaylandConnection::FindOutput(wl_output* handle) const {
-  const auto found = std::find_if(outputs_.begin(), outputs_.end(),
-                                  [handle](const Output& output) { return output.Handle == handle; });
-  return found == outputs_.end() ? nullptr : &*found;
-}
-
-void WaylandConnection::OutputMode(wl_output* output, std::uint32_t flags, std::int32_t refresh) {
-  if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
-  for (Output& known : outputs_) {
-    if (known.Handle == output && known.RefreshMilliHz != refresh) {
-      known.RefreshMilliHz = refresh;
-      for (const auto& [surface, listener] : surfaces_) listener->OutputsChanged();
-    }
-  }
-}
-
-void WaylandConnection::OutputScale(wl_output* output, std::int32_t factor) {
-  for (Output& known : outputs_) {
-    if (known.Handle == output && known.Scale != factor && factor > 0) {
-      known.Scale = factor;
-      for (const auto& [surface, listener] : surfaces_) listener->OutputsChanged();
-    }
-  }
-}
-
-int WaylandConnection::LargestScale() const {
-  int largest = 1;
-  for (const Output& output : outputs_) largest = std::max(largest, static_cast<int>(output.Scale));
-  return largest;
-}
+void WaylandConnection::GlobalRemoved(std::uint32_t name) { outputs_.Remove(name); }
 
 void WaylandConnection::SeatCapabilities(std::uint32_t capabilities) {
   const bool hasPointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
@@ -309,7 +259,8 @@ void WaylandConnection::ShowCursor(std::uint32_t serial) {
   wl_buffer* buffer = wl_cursor_image_get_buffer(image);
   if (buffer == nullptr) return;
   if (cursorSurface_ == nullptr) cursorSurface_ = wl_compositor_create_surface(compositor_);
-  wl_pointer_set_cursor(pointer_, serial, cursorSurface_, static_cast<std::int32_t>(image->hotspot_x),
+  wl_pointer_set_cursor(pointer_, serial, cursorSurface_,
+                        static_cast<std::int32_t>(image->hotspot_x),
                         static_cast<std::int32_t>(image->hotspot_y));
   wl_surface_attach(cursorSurface_, buffer, 0, 0);
   wl_surface_damage_buffer(cursorSurface_, 0, 0, static_cast<std::int32_t>(image->width),
@@ -361,8 +312,7 @@ void WaylandConnection::KeyboardKeymap(std::uint32_t format, int fd, std::uint32
   ::close(fd);
   if (text == MAP_FAILED) return;
   keymap_.reset(xkb_keymap_new_from_string(xkbContext_.get(), static_cast<const char*>(text),
-                                           XKB_KEYMAP_FORMAT_TEXT_V1,
-                                           XKB_KEYMAP_COMPILE_NO_FLAGS));
+                                           XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
   ::munmap(text, size);
   keyState_.reset(keymap_ ? xkb_state_new(keymap_.get()) : nullptr);
 }

@@ -1,6 +1,6 @@
 #pragma once
 /// The one connection to the Wayland compositor: the globals the windows
-/// use, the outputs and their refresh, the seat's pointer and keyboard, and
+/// use, the outputs (see outputs.h), the seat's pointer and keyboard, and
 /// the event source the application loop waits on. Input goes to the window
 /// whose surface it names; keys go to the window that holds the keyboard.
 
@@ -16,6 +16,7 @@
 #include "ui/application.h"
 #include "ui/popup_menu.h"
 #include "ui/types.h"
+#include "ui/wayland/outputs.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
@@ -34,22 +35,11 @@ class ISurfaceListener {
   virtual void ButtonChanged(TMouseButton button, bool pressed, TShiftState shift,
                              std::uint32_t timeMs, TPointF position) = 0;
   virtual void KeyPressed(TMenuKey key) = 0;
-  virtual void OutputsChanged() = 0;
   /// Between this surface's coordinates and those of the usable area.
   virtual TPointF ToScreen(TPointF client) const = 0;
   virtual TPointF FromScreen(TPointF screen) const = 0;
   /// The compositor went away; nothing sent from now on arrives.
   virtual void ConnectionLost() = 0;
-};
-
-/// An output as the compositor describes it.
-struct Output {
-  wl_output* Handle = nullptr;
-  std::uint32_t Name = 0;  // the registry's name for the global
-  /// The current mode's refresh in millihertz; 0 when not told.
-  std::int32_t RefreshMilliHz = 0;
-  /// Device pixels a surface pixel takes on it, across and down.
-  std::int32_t Scale = 1;
 };
 
 template <typename T, void (*Destroy)(T*)>
@@ -79,10 +69,8 @@ class WaylandConnection final : public IEventSource {
   std::uint32_t LayerShellVersion() const { return layerShellVersion_; }
   /// The serial of the last button press, which a popup's grab must name.
   std::uint32_t LastPressSerial() const { return lastPressSerial_; }
-  const Output* FindOutput(wl_output* handle) const;
-  /// The largest scale of any output: where a surface that has not yet
-  /// entered one will most likely show.
-  int LargestScale() const;
+  WaylandOutputs& Outputs() { return outputs_; }
+  const WaylandOutputs& Outputs() const { return outputs_; }
   bool Failed() const { return failed_; }
 
   /// Sends what is queued and waits until the compositor has answered it all.
@@ -108,8 +96,6 @@ class WaylandConnection final : public IEventSource {
   void Global(wl_registry* registry, std::uint32_t name, const char* interface,
               std::uint32_t version);
   void GlobalRemoved(std::uint32_t name);
-  void OutputMode(wl_output* output, std::uint32_t flags, std::int32_t refresh);
-  void OutputScale(wl_output* output, std::int32_t factor);
   void SeatCapabilities(std::uint32_t capabilities);
   void PointerEnter(std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
   void PointerLeave(wl_surface* surface);
@@ -136,7 +122,7 @@ class WaylandConnection final : public IEventSource {
   xdg_wm_base* wmBase_ = nullptr;
   zwlr_layer_shell_v1* layerShell_ = nullptr;
   std::uint32_t layerShellVersion_ = 0;
-  std::vector<Output> outputs_;
+  WaylandOutputs outputs_;
   wl_pointer* pointer_ = nullptr;
   wl_keyboard* keyboard_ = nullptr;
   wl_surface* pointerSurface_ = nullptr;

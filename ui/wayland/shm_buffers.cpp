@@ -60,16 +60,18 @@ void ShmBuffers::Copy(Buffer& buffer, const std::uint8_t* pixels, int stride,
   if (r.Width <= 0 || r.Height <= 0) return;
   const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
   for (int y = r.Y; y < r.Y + r.Height; ++y) {
-    std::memcpy(buffer.Memory + static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(r.X) * 4,
-                pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) +
-                    static_cast<std::size_t>(r.X) * 4,
-                static_cast<std::size_t>(r.Width) * 4);
+    std::memcpy(
+        buffer.Memory + static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(r.X) * 4,
+        pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) +
+            static_cast<std::size_t>(r.X) * 4,
+        static_cast<std::size_t>(r.Width) * 4);
   }
 }
 
 wl_buffer* ShmBuffers::Fill(const std::uint8_t* pixels, int stride,
                             const std::vector<TRect>& changed) {
-  const auto free = std::find_if(buffers_.begin(), buffers_.end(), [](const Buffer& b) { return !b.Busy; });
+  const auto free =
+      std::find_if(buffers_.begin(), buffers_.end(), [](const Buffer& b) { return !b.Busy; });
   if (free == buffers_.end()) return nullptr;
   const int index = static_cast<int>(free - buffers_.begin());
   for (const TRect& area : missed_.Take(index, changed)) Copy(*free, pixels, stride, area);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "ui/program.h"
 #include "ui/render/pixel_runs.h"
@@ -20,6 +21,14 @@ constexpr std::chrono::milliseconds kUnseenAfter{250};
 /// Roundtrips to wait for the compositor's first configure; it sends one
 /// for the first commit, so a compositor that sends none is broken.
 constexpr int kConfigureRoundtrips = 5;
+
+/// How long a surface that the compositor closed before it ever showed
+/// waits to be made again, from the second such close on.
+constexpr std::chrono::milliseconds kRetryAfterClosed{1000};
+
+/// Changed areas kept for a surface that cannot take them yet; past this
+/// many, the whole picture stands for them.
+constexpr std::size_t kMostPending = 64;
 
 WaylandWindow& Self(void* data) { return *static_cast<WaylandWindow*>(data); }
 
@@ -68,61 +77,148 @@ std::uint32_t ButtonCode(TMouseButton button) {
 WaylandWindow::WaylandWindow(std::shared_ptr<WaylandConnection> connection,
                              const TWindowOptions& options, IWindowEvents& events,
                              WaylandWindow* parent)
-    : connection_(std::move(connection)), events_(events), parent_(parent), bounds_(options.Bounds) {
-  surface_ = wl_compositor_create_surface(connection_->Compositor());
-  wl_surface_add_listener(surface_, &kSurfaceListener, this);
-  connection_->AddSurface(surface_, this);
-  buffers_ = std::make_unique<ShmBuffers>(connection_->Shm(), bounds_.Width, bounds_.Height);
+    : connection_(std::move(connection)),
+      events_(events),
+      parent_(parent),
+      main_(!(options.Popup && parent != nullptr && parent->layer_ != nullptr)),
+      stayOnTop_(options.StayOnTop),
+      bounds_(options.Bounds) {
   // The picture is drawn in device pixels, never stretched: on an output
   // of scale 2 the surface is half as large in the compositor's units.
-  const bool popup = options.Popup && parent_ != nullptr && parent_->layer_ != nullptr;
-  scale_ = UsableScale(popup ? parent_->scale_ : connection_->LargestScale());
-  wl_surface_set_buffer_scale(surface_, scale_);
-  if (popup) {
-    MakePopup(options);
-  } else {
-    MakeLayerSurface(options);
+  scale_ = UsableScale(main_ ? connection_->Outputs().LargestScale() : parent_->scale_);
+  try {
+    if (main_) {
+      // With no output yet there is nothing to wait for: the surface comes
+      // with the first output.
+      if (PlaceSurface()) WaitForConfigure();
+    } else {
+      MakeSurface();
+      MakePopup(options);
+      parent_->child_ = this;
+      WaitForConfigure();
+    }
+  } catch (...) {
+    Teardown();
+    throw;
   }
-  WaitForConfigure();
+  connection_->Outputs().AddListener(this);
 }
 
 WaylandWindow::~WaylandWindow() {
-  if (unseenTimer_ != kNoTimer) connection_->Application().Timers().Stop(unseenTimer_);
+  connection_->Outputs().RemoveListener(this);
+  Teardown();
+  wl_display_flush(connection_->Display());
+}
+
+void WaylandWindow::Teardown() {
+  TimerQueue& timers = connection_->Application().Timers();
+  if (unseenTimer_ != kNoTimer) timers.Stop(unseenTimer_);
+  if (settleTimer_ != kNoTimer) timers.Stop(settleTimer_);
+  unseenTimer_ = settleTimer_ = kNoTimer;
   ReleaseKeyboard();
   ReleasePointer();
-  connection_->RemoveSurface(surface_);
+  if (parent_ != nullptr && parent_->child_ == this) parent_->child_ = nullptr;
+  if (child_ != nullptr) child_->parent_ = nullptr;
+  child_ = nullptr;
+  if (surface_ != nullptr) connection_->RemoveSurface(surface_);
   if (frameCallback_ != nullptr) wl_callback_destroy(frameCallback_);
   if (popup_ != nullptr) xdg_popup_destroy(popup_);
   if (xdgSurface_ != nullptr) xdg_surface_destroy(xdgSurface_);
   if (layer_ != nullptr) zwlr_layer_surface_v1_destroy(layer_);
   buffers_.reset();
-  wl_surface_destroy(surface_);
-  wl_display_flush(connection_->Display());
+  if (surface_ != nullptr) wl_surface_destroy(surface_);
+  frameCallback_ = nullptr;
+  popup_ = nullptr;
+  xdgSurface_ = nullptr;
+  layer_ = nullptr;
+  surface_ = nullptr;
 }
 
-void WaylandWindow::MakeLayerSurface(const TWindowOptions& options) {
-  const std::uint32_t layer = options.StayOnTop ? ZWLR_LAYER_SHELL_V1_LAYER_TOP
-                                                : ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM;
-  layer_ = zwlr_layer_shell_v1_get_layer_surface(connection_->LayerShell(), surface_, nullptr,
+void WaylandWindow::MakeSurface() {
+  // Buffers of their own: those of a surface that went may be held by the
+  // compositor for good. First, so that a surface never lacks them.
+  buffers_ = std::make_unique<ShmBuffers>(connection_->Shm(), bounds_.Width, bounds_.Height);
+  surface_ = wl_compositor_create_surface(connection_->Compositor());
+  wl_surface_add_listener(surface_, &kSurfaceListener, this);
+  connection_->AddSurface(surface_, this);
+  wl_surface_set_buffer_scale(surface_, scale_);
+  configured_ = false;
+  mapped_ = false;
+  // A new surface shows nothing until it has the whole picture.
+  pending_.assign(1, TRect{0, 0, bounds_.Width, bounds_.Height});
+}
+
+bool WaylandWindow::PlaceSurface() {
+  const std::vector<TOutputPlace> places = connection_->Outputs().Places();
+  const std::optional<std::size_t> index = OutputFor(places, bounds_, scale_);
+  if (!index) return false;
+  MakeSurface();
+  output_ = connection_->Outputs().Ready()[*index]->Handle;
+  margins_ = MarginsOn(places[*index], bounds_, scale_);
+  MakeLayerSurface(margins_);
+  return true;
+}
+
+void WaylandWindow::MakeLayerSurface(TOffset margins) {
+  const std::uint32_t layer =
+      stayOnTop_ ? ZWLR_LAYER_SHELL_V1_LAYER_TOP : ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM;
+  layer_ = zwlr_layer_shell_v1_get_layer_surface(connection_->LayerShell(), surface_, output_,
                                                  layer, kProgramName);
   zwlr_layer_surface_v1_add_listener(layer_, &kLayerListener, this);
   zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(bounds_.Width / scale_),
                                  static_cast<std::uint32_t>(bounds_.Height / scale_));
-  // Placed by margins from the usable area's top-left corner, which is the
-  // origin of the coordinates this back end gives; a zone of 0 keeps out of
-  // the panels' reserved edges and reserves nothing of its own.
+  // Placed by margins from the usable area's top-left corner; a zone of 0
+  // keeps out of the panels' reserved edges and reserves nothing of its own.
   zwlr_layer_surface_v1_set_anchor(
       layer_, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT);
-  zwlr_layer_surface_v1_set_margin(layer_, bounds_.Y / scale_, 0, 0, bounds_.X / scale_);
+  zwlr_layer_surface_v1_set_margin(layer_, margins.Y, 0, 0, margins.X);
   zwlr_layer_surface_v1_set_exclusive_zone(layer_, 0);
   zwlr_layer_surface_v1_set_keyboard_interactivity(
       layer_, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+  SendInputRegion();
   wl_surface_commit(surface_);
+}
+
+void WaylandWindow::DropSurface() {
+  if (surface_ == nullptr) return;
+  if (WaylandWindow* child = std::exchange(child_, nullptr)) child->ParentGone();
+  if (unseenTimer_ != kNoTimer) connection_->Application().Timers().Stop(unseenTimer_);
+  unseenTimer_ = kNoTimer;
+  connection_->RemoveSurface(surface_);
+  // A callback of a surface that is gone would never come, and frames
+  // would wait for it for good.
+  if (frameCallback_ != nullptr) wl_callback_destroy(frameCallback_);
+  frameCallback_ = nullptr;
+  if (layer_ != nullptr) zwlr_layer_surface_v1_destroy(layer_);
+  layer_ = nullptr;
+  wl_surface_destroy(surface_);
+  surface_ = nullptr;
+  buffers_.reset();
+  configured_ = false;
+  mapped_ = false;
+  output_ = nullptr;
+  outputs_.clear();
+  pointer_.reset();
+  events_.WindowFrameRequestsStopped();
+  // Whatever followed the pointer ends: no release will come for it.
+  if (std::exchange(buttonsHeld_, 0) > 0) events_.WindowCaptureLost();
+}
+
+void WaylandWindow::ParentGone() {
+  if (popup_ != nullptr) xdg_popup_destroy(popup_);
+  if (xdgSurface_ != nullptr) xdg_surface_destroy(xdgSurface_);
+  popup_ = nullptr;
+  xdgSurface_ = nullptr;
+  parent_ = nullptr;
+  // Without its role the surface takes no more frames, as after a lost connection.
+  lost_ = true;
+  events_.WindowCaptureLost();
 }
 
 void WaylandWindow::MakePopup(const TWindowOptions& options) {
   xdg_wm_base* base = connection_->WmBase();
-  if (base == nullptr) throw std::runtime_error("the Wayland compositor offers no popups (xdg_wm_base)");
+  if (base == nullptr)
+    throw std::runtime_error("the Wayland compositor offers no popups (xdg_wm_base)");
   xdgSurface_ = xdg_wm_base_get_xdg_surface(base, surface_);
   xdg_surface_add_listener(xdgSurface_, &kXdgSurfaceListener, this);
   xdg_positioner* positioner = xdg_wm_base_create_positioner(base);
@@ -135,11 +231,11 @@ void WaylandWindow::MakePopup(const TWindowOptions& options) {
                                  (options.Bounds.Y - parent.Y) / parent_->scale_, 1, 1);
   xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
   xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
-  xdg_positioner_set_constraint_adjustment(
-      positioner, XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X |
-                      XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y |
-                      XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_X |
-                      XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_Y);
+  xdg_positioner_set_constraint_adjustment(positioner,
+                                           XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X |
+                                               XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y |
+                                               XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_X |
+                                               XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_Y);
   popup_ = xdg_surface_get_popup(xdgSurface_, nullptr, positioner);
   xdg_positioner_destroy(positioner);
   xdg_popup_add_listener(popup_, &kPopupListener, this);
@@ -166,8 +262,8 @@ void WaylandWindow::LayerConfigured(std::uint32_t serial) {
   configured_ = true;
   // A configure of a shown surface (its output changed mode, say) waits for
   // a commit; until then the compositor sends no frame callback, and the
-  // gauge would stand still.
-  if (shown_) wl_surface_commit(surface_);
+  // gauge would stand still. A new surface takes its first picture now.
+  if (shown_ && !SendFrame()) wl_surface_commit(surface_);
 }
 
 void WaylandWindow::XdgConfigured(std::uint32_t serial) {
@@ -187,9 +283,83 @@ void WaylandWindow::PopupDone() {
 }
 
 void WaylandWindow::LayerClosed() {
-  // The output went away or the compositor ended the surface: as a close
-  // request, the program ends as the user's Exit would end it.
-  events_.WindowCloseRequest();
+  // Its output went, or the compositor ended the surface for a reason of
+  // its own. The gauge goes on: a new surface on an output that is there,
+  // now or once one comes. A compositor that closes each new surface before
+  // it shows is asked again only once a tick, not in a busy loop.
+  closedUnshown_ = mapped_ ? 0 : closedUnshown_ + 1;
+  DropSurface();
+  Unseen();
+  ScheduleSettle(true, closedUnshown_ > 1 ? kRetryAfterClosed : std::chrono::milliseconds(0));
+}
+
+void WaylandWindow::Unseen() {
+  if (!seen_) return;
+  seen_ = false;
+  events_.WindowSeenChanged(false);
+}
+
+void WaylandWindow::ScheduleSettle(bool displays, std::chrono::nanoseconds after) {
+  displaysChanged_ = displaysChanged_ || displays;
+  if (!main_ || settleTimer_ != kNoTimer) return;
+  // Out of the compositor's events: the form reads the outputs and moves
+  // the window, and a surface made in the middle of an event's dispatch
+  // could meet events of the one it replaces.
+  settleTimer_ = connection_->Application().Timers().Start(
+      after,
+      [this] {
+        settleTimer_ = kNoTimer;
+        Settle();
+      },
+      true);
+}
+
+void WaylandWindow::Settle() {
+  if (lost_) return;
+  if (std::exchange(displaysChanged_, false)) events_.WindowDisplaysChanged();
+  // A drag places the window itself; its end settles it.
+  if (buttonsHeld_ > 0) return;
+  const std::vector<TOutputPlace> places = connection_->Outputs().Places();
+  const std::optional<std::size_t> index = OutputFor(places, bounds_, scale_);
+  if (!index) return;  // no output: the next one brings the surface
+  if (surface_ != nullptr && connection_->Outputs().Ready()[*index]->Handle == output_) return;
+  // On another output than its place: a layer surface stays on the output
+  // it was made for, so it is made again there.
+  DropSurface();
+  PlaceSurface();
+}
+
+std::optional<TOutputPlace> WaylandWindow::PlaceOfOutput() const {
+  const std::vector<const Output*> ready = connection_->Outputs().Ready();
+  const std::vector<TOutputPlace> places = connection_->Outputs().Places();
+  for (std::size_t i = 0; i < ready.size(); ++i) {
+    if (ready[i]->Handle == output_) return places[i];
+  }
+  return std::nullopt;
+}
+
+void WaylandWindow::OutputsChanged() {
+  // The surface stays where its margins put it on its output, wherever
+  // the compositor now lays that output out.
+  if (main_ && surface_ != nullptr) {
+    if (const std::optional<TOutputPlace> place = PlaceOfOutput()) {
+      const TOffset origin = OriginOf(*place, margins_, scale_);
+      bounds_.X = origin.X;
+      bounds_.Y = origin.Y;
+    }
+  }
+  ReportRefresh();
+  ScheduleSettle(true);
+}
+
+void WaylandWindow::OutputRemoved(wl_output* output) {
+  outputs_.erase(output);
+  // Gone with or without the surface's closed (which some compositors
+  // never send): a surface on no output is of no use.
+  if (main_ && output == output_) {
+    DropSurface();
+    Unseen();
+  }
 }
 
 void WaylandWindow::SetReach(const std::vector<TRunList>& pressable, const std::vector<TRunList>&) {
@@ -220,18 +390,28 @@ void WaylandWindow::Present(const std::uint8_t* pixels, int stride,
   pixels_ = pixels;
   stride_ = stride;
   pending_.insert(pending_.end(), changed.begin(), changed.end());
+  if (pending_.size() > kMostPending) {
+    pending_.assign(1, TRect{0, 0, bounds_.Width, bounds_.Height});
+  }
   SendFrame();
 }
 
 bool WaylandWindow::ReadyToDraw() const {
-  return !shown_ || (frameCallback_ == nullptr && buffers_->HasFree());
+  return !shown_ || buffers_ == nullptr || (frameCallback_ == nullptr && buffers_->HasFree());
 }
 
-void WaylandWindow::SendFrame() {
-  if (!shown_ || !configured_ || lost_ || pixels_ == nullptr || pending_.empty()) return;
-  if (frameCallback_ != nullptr) return;  // the compositor has not asked for another yet
+bool WaylandWindow::SendFrame() {
+  if (!shown_ || !configured_ || lost_ || surface_ == nullptr || pixels_ == nullptr ||
+      pending_.empty()) {
+    return false;
+  }
+  if (frameCallback_ != nullptr) return false;  // the compositor has not asked for another yet
+  // Shown once and now on no output: nobody sees it, and no callback would
+  // come. Its first picture goes out, for the compositor maps a surface
+  // only once it has one.
+  if (mapped_ && outputs_.empty()) return false;
   wl_buffer* buffer = buffers_->Fill(pixels_, stride_, pending_);
-  if (buffer == nullptr) return;
+  if (buffer == nullptr) return false;
   wl_surface_attach(surface_, buffer, 0, 0);
   for (const TRect& r : pending_) wl_surface_damage_buffer(surface_, r.X, r.Y, r.Width, r.Height);
   pending_.clear();
@@ -239,13 +419,16 @@ void WaylandWindow::SendFrame() {
   wl_callback_add_listener(frameCallback_, &kFrameListener, this);
   frameAsked_ = std::chrono::steady_clock::now();
   wl_surface_commit(surface_);
+  mapped_ = true;
   WatchForUnseen();
+  return true;
 }
 
 void WaylandWindow::WatchForUnseen() {
   if (unseenTimer_ != kNoTimer || frameCallback_ == nullptr) return;
   const auto waited = std::chrono::steady_clock::now() - frameAsked_;
-  const auto left = std::max<std::chrono::nanoseconds>(kUnseenAfter - waited, std::chrono::milliseconds(1));
+  const auto left =
+      std::max<std::chrono::nanoseconds>(kUnseenAfter - waited, std::chrono::milliseconds(1));
   unseenTimer_ = connection_->Application().Timers().Start(
       left,
       [this] {
@@ -275,15 +458,31 @@ void WaylandWindow::FrameDone() {
 
 void WaylandWindow::Show() {
   shown_ = true;
+  // Nothing to show it on yet: nobody sees it until an output comes.
+  if (main_ && surface_ == nullptr) Unseen();
   SendFrame();
   wl_display_flush(connection_->Display());
 }
 
 void WaylandWindow::Move(int left, int top) {
-  if (layer_ == nullptr || (left == bounds_.X && top == bounds_.Y)) return;
+  if (!main_ || (left == bounds_.X && top == bounds_.Y)) return;
   bounds_.X = left;
   bounds_.Y = top;
-  zwlr_layer_surface_v1_set_margin(layer_, top / scale_, 0, 0, left / scale_);
+  if (surface_ == nullptr) return;  // placed there when an output comes
+  const std::optional<TOutputPlace> place = PlaceOfOutput();
+  if (!place) {
+    ScheduleSettle(false);
+    return;
+  }
+  // A place on another output needs a surface there, made soon; a drag
+  // keeps the surface it holds until its end.
+  const std::vector<TOutputPlace> places = connection_->Outputs().Places();
+  const std::optional<std::size_t> index = OutputFor(places, bounds_, scale_);
+  if (buttonsHeld_ == 0 && index && connection_->Outputs().Ready()[*index]->Handle != output_) {
+    ScheduleSettle(false);
+  }
+  margins_ = MarginsOn(*place, bounds_, scale_);
+  zwlr_layer_surface_v1_set_margin(layer_, margins_.Y, 0, 0, margins_.X);
   wl_surface_commit(surface_);
 }
 
@@ -315,11 +514,11 @@ int WaylandWindow::UsableScale(int scale) const {
 void WaylandWindow::ApplyScale(int scale) {
   if (layer_ == nullptr || scale == scale_) return;
   // The same place in the compositor's units, in the new device pixels.
-  const int left = bounds_.X / scale_;
-  const int top = bounds_.Y / scale_;
   scale_ = scale;
-  bounds_.X = left * scale_;
-  bounds_.Y = top * scale_;
+  const std::optional<TOutputPlace> place = PlaceOfOutput();
+  const TOffset origin = OriginOf(place.value_or(TOutputPlace{}), margins_, scale_);
+  bounds_.X = origin.X;
+  bounds_.Y = origin.Y;
   wl_surface_set_buffer_scale(surface_, scale_);
   zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(bounds_.Width / scale_),
                                  static_cast<std::uint32_t>(bounds_.Height / scale_));
@@ -328,7 +527,7 @@ void WaylandWindow::ApplyScale(int scale) {
 }
 
 void WaylandWindow::SetKeyboardInteractivity(bool on) {
-  if (layer_ == nullptr) return;
+  if (layer_ == nullptr || surface_ == nullptr) return;
   // Exclusive: the keys come at once, as the menu opens, and only as long
   // as it is open. On demand would wait for a click on the surface first.
   const std::uint32_t mode = on ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE
@@ -380,6 +579,8 @@ void WaylandWindow::ButtonChanged(TMouseButton button, bool pressed, TShiftState
   } else {
     buttonsHeld_ = std::max(0, buttonsHeld_ - 1);
     events_.WindowRelease(button, shift, client);
+    // A drag that ended on another output moves the surface there.
+    if (buttonsHeld_ == 0 && main_) ScheduleSettle(false);
   }
 }
 
@@ -388,34 +589,50 @@ void WaylandWindow::KeyPressed(TMenuKey key) { events_.WindowKey(key); }
 void WaylandWindow::EnteredOutput(wl_output* output) {
   outputs_.insert(output);
   ReportRefresh();
+  // Back on an output after none: the compositor says by its callbacks
+  // whether anybody sees it.
+  if (!seen_ && frameCallback_ == nullptr && !lost_) {
+    seen_ = true;
+    events_.WindowSeenChanged(true);
+  }
   // A compositor may forget a surface's input region as it moves it to
   // another output; it is cheap to say again.
-  if (shown_ && !lost_) {
+  if (shown_ && !lost_ && surface_ != nullptr) {
     SendInputRegion();
-    wl_surface_commit(surface_);
+    if (!SendFrame()) wl_surface_commit(surface_);
   }
 }
 
 void WaylandWindow::LeftOutput(wl_output* output) {
   outputs_.erase(output);
   ReportRefresh();
+  if (!outputs_.empty() || surface_ == nullptr) return;
+  // On no output the compositor may keep a frame callback for good: it is
+  // dropped, and the animation clock paces itself until an output shows
+  // the surface again.
+  if (frameCallback_ != nullptr) wl_callback_destroy(frameCallback_);
+  frameCallback_ = nullptr;
+  if (unseenTimer_ != kNoTimer) connection_->Application().Timers().Stop(unseenTimer_);
+  unseenTimer_ = kNoTimer;
+  events_.WindowFrameRequestsStopped();
+  Unseen();
 }
-
-void WaylandWindow::OutputsChanged() { ReportRefresh(); }
 
 void WaylandWindow::ReportRefresh() {
   // The largest scale of the outputs under the window: sharp on the
   // sharpest, which a compositor scales down for the others.
   int scale = 0;
   for (wl_output* handle : outputs_) {
-    if (const Output* output = connection_->FindOutput(handle)) scale = std::max(scale, static_cast<int>(output->Scale));
+    if (const Output* output = connection_->Outputs().Find(handle)) {
+      scale = std::max(scale, static_cast<int>(output->Scale));
+    }
   }
   if (scale > 0) ApplyScale(UsableScale(scale));
   // The slowest output under the window; unknown while any of them is.
   std::optional<std::chrono::nanoseconds> period;
   bool known = !outputs_.empty();
   for (wl_output* handle : outputs_) {
-    const Output* output = connection_->FindOutput(handle);
+    const Output* output = connection_->Outputs().Find(handle);
     if (output == nullptr || output->RefreshMilliHz <= 0) {
       known = false;
       break;

@@ -1,8 +1,11 @@
 #pragma once
-/// A window on Wayland: the gauge is a layer surface on the top layer,
-/// placed by its margins from the output's usable area; the menu is an
-/// xdg_popup of it. Frames go out when the compositor asks for the next
-/// (frame callbacks): none while it asks for none.
+/// A window on Wayland: the gauge is a layer surface on the top layer of
+/// one output, placed by its margins from that output's usable area; the
+/// menu is an xdg_popup of it. Frames go out when the compositor asks for
+/// the next (frame callbacks): none while it asks for none. The gauge
+/// outlives its surface: when the output goes, or the compositor closes the
+/// surface, it makes a new one on an output that is there, now or once one
+/// comes.
 
 #include <chrono>
 #include <memory>
@@ -13,12 +16,16 @@
 #include "ui/double_click.h"
 #include "ui/timer_queue.h"
 #include "ui/wayland/connection.h"
+#include "ui/wayland/output_layout.h"
+#include "ui/wayland/outputs.h"
 #include "ui/wayland/shm_buffers.h"
 #include "ui/window_backend.h"
 
 namespace ui::wayland {
 
-class WaylandWindow final : public IBackendWindow, private ISurfaceListener {
+class WaylandWindow final : public IBackendWindow,
+                            private ISurfaceListener,
+                            private IOutputsListener {
  public:
   /// A popup needs `parent`, the layer surface it opens from.
   WaylandWindow(std::shared_ptr<WaylandConnection> connection, const TWindowOptions& options,
@@ -27,10 +34,15 @@ class WaylandWindow final : public IBackendWindow, private ISurfaceListener {
   WaylandWindow(const WaylandWindow&) = delete;
   WaylandWindow& operator=(const WaylandWindow&) = delete;
 
+  /// Device pixels a unit of the compositor takes in this window's
+  /// coordinates (see output_layout.h).
+  int Scale() const { return scale_; }
+
   // IBackendWindow
   TRect Bounds() const override { return bounds_; }
   std::uint8_t OutlineAlpha() const override { return 0; }
-  void SetReach(const std::vector<TRunList>& pressable, const std::vector<TRunList>& shown) override;
+  void SetReach(const std::vector<TRunList>& pressable,
+                const std::vector<TRunList>& shown) override;
   void Present(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed,
                const std::vector<TRect>& outlineChanged) override;
   std::uint8_t* PictureMemory() override { return nullptr; }
@@ -62,14 +74,37 @@ class WaylandWindow final : public IBackendWindow, private ISurfaceListener {
   TPointF ToScreen(TPointF surface) const override { return ScreenPoint(ToClient(surface)); }
   TPointF FromScreen(TPointF screen) const override;
   void KeyPressed(TMenuKey key) override;
-  void OutputsChanged() override;
   void ConnectionLost() override;
 
-  void MakeLayerSurface(const TWindowOptions& options);
+  // IOutputsListener
+  void OutputsChanged() override;
+  void OutputRemoved(wl_output* output) override;
+
+  /// A wl_surface of the window's size and scale, with buffers of its own.
+  void MakeSurface();
+  /// The layer surface on the output that holds the window's place; false
+  /// when there is no output.
+  bool PlaceSurface();
+  void MakeLayerSurface(TOffset margins);
   void MakePopup(const TWindowOptions& options);
   void WaitForConfigure();
-  /// Sends the picture's pending changes, when the compositor is ready for a frame.
-  void SendFrame();
+  /// Lets the surface go with its frame callback, its buffers and any
+  /// menu open from it.
+  void DropSurface();
+  void Teardown();
+  /// The popup's parent surface went: the menu ends.
+  void ParentGone();
+  /// The output the surface is on, as the layout knows it, if it is still there.
+  std::optional<TOutputPlace> PlaceOfOutput() const;
+  /// Soon, outside the compositor's events: tells the form that the
+  /// displays changed (when `displays`), then puts the surface on the
+  /// output that holds the window's place.
+  void ScheduleSettle(bool displays, std::chrono::nanoseconds after = std::chrono::nanoseconds(0));
+  void Settle();
+  void Unseen();
+  /// Sends the picture's pending changes, when the compositor is ready for
+  /// a frame; whether it sent them.
+  bool SendFrame();
   void SetKeyboardInteractivity(bool on);
   TPointF ScreenPoint(TPointF client) const;
   void ReportRefresh();
@@ -86,6 +121,21 @@ class WaylandWindow final : public IBackendWindow, private ISurfaceListener {
   std::shared_ptr<WaylandConnection> connection_;
   IWindowEvents& events_;
   WaylandWindow* parent_;
+  // The menu open from this window, if any.
+  WaylandWindow* child_ = nullptr;
+  // The gauge, which keeps to the outputs, not a menu.
+  bool main_;
+  bool stayOnTop_ = false;
+  // The output the layer surface is on, and its margins there in the
+  // compositor's units: where the compositor shows it.
+  wl_output* output_ = nullptr;
+  TOffset margins_;
+  TimerId settleTimer_ = 0;
+  bool displaysChanged_ = false;
+  // The surface has had a buffer since it was made.
+  bool mapped_ = false;
+  // Surfaces in a row that the compositor closed before they showed.
+  int closedUnshown_ = 0;
   // In the picture's pixels, which are the output's device pixels: the
   // compositor's units times scale_.
   TRect bounds_;
