@@ -12,6 +12,10 @@
 //   maps-window MS      exit 0 when a window asked to map is mapped within MS milliseconds
 //   input-holds WINDOW X Y
 //                       exit 0 when WINDOW's input shape holds its point X,Y, 1 when not
+//   glow-radii WINDOW COUNT MS
+//                       reads a 32-bit WINDOW's middle row COUNT times, MS milliseconds
+//                       apart, and prints how far from its centre the first pixel that is
+//                       not clear lies each time, one line each: the glow's radius
 //   counters FILE PERCENT
 //                       keeps FILE a kernel counter file of a machine busy at PERCENT %:
 //                       its aggregate line moves on every 20 ms, in place
@@ -29,6 +33,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -334,6 +339,53 @@ int InputHolds(const char* windowText, int x, int y) {
   return holds ? 0 : 1;
 }
 
+/// How far from the middle of its row the outermost pixel with some alpha
+/// lies; -1 when the row is clear or cannot be read.
+int RowRadius(xcb_connection_t* c, xcb_window_t window, int width, int height) {
+  const int y = height / 2;
+  xcb_get_image_reply_t* reply = xcb_get_image_reply(
+      c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, static_cast<std::int16_t>(y),
+                       static_cast<std::uint16_t>(width), 1, ~0u),
+      nullptr);
+  if (reply == nullptr) return -1;
+  int radius = -1;
+  if (reply->depth == 32 && xcb_get_image_data_length(reply) >= width * 4) {
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
+    std::memcpy(row.data(), xcb_get_image_data(reply), row.size() * 4);
+    for (int x = 0; x < width / 2; ++x) {
+      if ((row[static_cast<std::size_t>(x)] >> 24) != 0) {
+        radius = width / 2 - x;
+        break;
+      }
+    }
+  }
+  std::free(reply);
+  return radius;
+}
+
+int GlowRadii(const char* windowText, int count, int gapMs) {
+  xcb_screen_t* screen = nullptr;
+  xcb_connection_t* c = Connect(&screen);
+  const auto window = static_cast<xcb_window_t>(std::strtoul(windowText, nullptr, 0));
+  xcb_get_geometry_reply_t* geometry =
+      xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+  if (geometry == nullptr) {
+    std::fprintf(stderr, "x11_test_helper: no window %s\n", windowText);
+    xcb_disconnect(c);
+    return 2;
+  }
+  const int width = geometry->width;
+  const int height = geometry->height;
+  std::free(geometry);
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) usleep(static_cast<useconds_t>(gapMs) * 1000);
+    std::printf("%d\n", RowRadius(c, window, width, height));
+  }
+  std::fflush(stdout);
+  xcb_disconnect(c);
+  return 0;
+}
+
 }  // namespace
 
 // A frame reaches the server as a few puts sent together, whose notices
@@ -429,6 +481,9 @@ int main(int argc, char** argv) {
   if (command == "count-shape-notify" && argc == 4) return CountShapeNotify(argv[2], argv[3]);
   if (command == "count-frames" && argc == 4) return CountFrames(argv[2], argv[3]);
   if (command == "maps-window" && argc == 3) return MapsWindow(std::atoi(argv[2]));
+  if (command == "glow-radii" && argc == 5) {
+    return GlowRadii(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+  }
   if (command == "counters" && argc == 4) return Counters(argv[2], std::atoi(argv[3]));
   if (command == "input-holds" && argc == 5) {
     return InputHolds(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
