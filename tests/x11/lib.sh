@@ -167,9 +167,10 @@ find_gauge_window() {
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/machine_load.sh"
 
+# start_gauge [ARGS...]: the gauge, with ARGS on its command line.
 start_gauge() {
   READS_AT_START=$(counter_reads)
-  "${GAUGE_LAUNCH[@]}" "$GAUGE" 2>"$WORK/gauge.err" &
+  "${GAUGE_LAUNCH[@]}" "$GAUGE" "$@" 2>"$WORK/gauge.err" &
   GAUGE_PID=$!
   PIDS+=($GAUGE_PID)
   wait_until 20 find_gauge_window || fail "the gauge window did not become viewable"

@@ -1,5 +1,6 @@
 // Small X clients that the real-window tests need and the stock tools lack:
 //   cm-owned            exit 0 when a compositing manager owns _NET_WM_CM_S0
+//   owned SELECTION     exit 0 when some client owns SELECTION
 //   close WINDOW        ask WINDOW to close, as a taskbar does (WM_DELETE_WINDOW)
 //   dock HEIGHT         a panel along the bottom edge that reserves HEIGHT pixels
 //   catcher             a full-screen desktop window that prints "press BUTTON X Y" per press
@@ -64,11 +65,11 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
   return atom;
 }
 
-int CompositorOwned() {
+int SelectionOwned(const char* selection) {
   xcb_screen_t* screen = nullptr;
   xcb_connection_t* c = Connect(&screen);
   xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
-      c, xcb_get_selection_owner(c, Atom(c, "_NET_WM_CM_S0")), nullptr);
+      c, xcb_get_selection_owner(c, Atom(c, selection)), nullptr);
   const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
   std::free(owner);
   xcb_disconnect(c);
@@ -473,7 +474,8 @@ int Counters(const char* path, int percent) {
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  if (command == "cm-owned") return CompositorOwned();
+  if (command == "cm-owned") return SelectionOwned("_NET_WM_CM_S0");
+  if (command == "owned" && argc == 3) return SelectionOwned(argv[2]);
   if (command == "close" && argc == 3) return Close(argv[2]);
   if (command == "dock" && argc == 3) return Dock(std::atoi(argv[2]));
   if (command == "catcher") return Catcher();
@@ -490,8 +492,8 @@ int main(int argc, char** argv) {
   }
   std::fprintf(
       stderr,
-      "usage: x11_test_helper cm-owned|close W|dock H|catcher|startup PROGRAM|"
+      "usage: x11_test_helper cm-owned|owned SELECTION|close W|dock H|catcher|startup PROGRAM|"
       "count-shape-notify W SECONDS|count-frames W SECONDS|maps-window MS|input-holds W X Y|"
-      "counters FILE PERCENT\n");
+      "glow-radii W COUNT MS|counters FILE PERCENT\n");
   return 2;
 }
