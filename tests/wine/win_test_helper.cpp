@@ -9,6 +9,11 @@
 //   win_test_helper post TITLE MESSAGE WPARAM
 //       posts a message (numbers, 0x for hexadecimal) with no pointer in
 //       it to the top-level window called TITLE, as the system would
+//   win_test_helper animations 0|1
+//       turns "Show animations in Windows" (SPI_SETCLIENTAREAANIMATION) off
+//       or on for the session, then tells every top-level window with a
+//       broadcast WM_SETTINGCHANGE, as the Settings app does; prints what
+//       SPI_GETCLIENTAREAANIMATION reads after
 //   win_test_helper refresh
 //       prints the primary display's refresh in hertz as Windows reports
 //       it, 0 where it does not know
@@ -77,6 +82,19 @@ int Refresh() {
   return 0;
 }
 
+int Animations(bool on) {
+  // For the session only: the prefix's stored settings stay as they were.
+  const auto value = reinterpret_cast<PVOID>(static_cast<ULONG_PTR>(on ? TRUE : FALSE));
+  if (!::SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0, value, 0)) return 1;
+  DWORD_PTR answer = 0;
+  ::SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, SPI_SETCLIENTAREAANIMATION, 0,
+                        SMTO_ABORTIFHUNG, 5000, &answer);
+  BOOL now = FALSE;
+  if (!::SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &now, 0)) return 1;
+  std::printf("%d\n", now ? 1 : 0);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -88,8 +106,9 @@ int wmain(int argc, wchar_t** argv) {
                 static_cast<WPARAM>(std::wcstoul(argv[4], nullptr, 0)));
   }
   if (command == L"refresh" && argc == 2) return Refresh();
+  if (command == L"animations" && argc == 3) return Animations(std::wcscmp(argv[2], L"0") != 0);
   std::fprintf(stderr,
                "usage: win_test_helper resources PROGRAM.exe | close TITLE |\n"
-               "       post TITLE MESSAGE WPARAM | refresh\n");
+               "       post TITLE MESSAGE WPARAM | animations 0|1 | refresh\n");
   return 2;
 }
