@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
   if (priorities) --argc;
   char* end = nullptr;
   const long frameUs = argc == 2 ? std::strtol(argv[1], &end, 10) : 0;
-  if (argc > 2 || (argc == 2 && (end == argv[1] || *end != '\0' || frameUs < 0 ||
-                                 frameUs > 1'000'000))) {
+  if (argc > 2 ||
+      (argc == 2 && (end == argv[1] || *end != '\0' || frameUs < 0 || frameUs > 1'000'000))) {
     std::fprintf(stderr,
                  "usage: wakeup_floor [FRAME_US] [--priorities]   (sleeps on the gauge's schedule "
                  "until TERM)\n");

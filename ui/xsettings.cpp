@@ -75,7 +75,7 @@ std::optional<std::int32_t> XSettingsInteger(std::span<const std::uint8_t> data,
   // X's image byte orders do: 0 least significant first, 1 most.
   if (data[0] > 1) return std::nullopt;
   XSettingsReader reader(data, data[0] == 1);
-  reader.Skip(4);  // byte order and three unused
+  reader.Skip(4);   // byte order and three unused
   reader.Card32();  // serial
   const auto count = reader.Card32();
   if (!count || *count > reader.Left() / kSmallestSetting) return std::nullopt;

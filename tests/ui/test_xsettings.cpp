@@ -103,7 +103,9 @@ TEST(XSettings, SaysNothingWhereTheSettingIsMissingOrOfAnotherType) {
       PropertyWriter(true).String("Gtk/EnableAnimations", "0").Take(),
       PropertyWriter(true).Color("Gtk/EnableAnimations").Take(),
       // Named twice: which one the manager meant is unknown.
-      PropertyWriter(false).Integer("Gtk/EnableAnimations", 0).Integer("Gtk/EnableAnimations", 1)
+      PropertyWriter(false)
+          .Integer("Gtk/EnableAnimations", 0)
+          .Integer("Gtk/EnableAnimations", 1)
           .Take(),
   };
   for (const Bytes& bytes : cases) EXPECT_EQ(Animations(bytes), std::nullopt);

@@ -3,8 +3,9 @@
 # gauge follows the wish while it runs, both ways, from the X settings
 # manager (xsettingsd's Gtk/EnableAnimations, rewritten and reloaded) and
 # from KDE's kdeglobals (written in a folder of its own); --motion overrides
-# each of them, both ways. Under picom, where the window's own pixels hold
-# the glow's alpha.
+# each of them, both ways. A settings property that is truncated, oversized
+# or malformed says nothing, and the gauge goes on. Under picom, where the
+# window's own pixels hold the glow's alpha.
 source "$(dirname "$0")/lib.sh"
 
 command -v xsettingsd >/dev/null || fail "xsettingsd is not installed"
@@ -17,13 +18,23 @@ STILL_HIGH=116
 
 radii() { "$HELPER" glow-radii "$GAUGE_WINDOW" "$GRABS" "$GAP_MS" | sort -n | uniq | tr '\n' ' '; }
 
-# glow_still: every grab saw the same radius, that of the pulse's far end.
-glow_still() {
+# still_once: every grab saw the same radius, that of the pulse's far end.
+still_once() {
   local seen
   seen=$(radii)
   [[ $seen =~ ^[0-9]+\ $ ]] && ((${seen% } >= STILL_LOW && ${seen% } <= STILL_HIGH))
 }
-glow_moves() { [[ $(radii) =~ ^[0-9]+\ [0-9]+ ]]; }
+# glow_still: so twice in a row. The thread draws nothing while the
+# clock-rate probe holds it (510 ms a tick), so a pulse can seem still for
+# one run of grabs (450 ms), never for two.
+glow_still() { still_once && still_once; }
+# glow_moves: the grabs saw radii more than a few pixels apart, as no
+# change of the load between two ticks would make them.
+glow_moves() {
+  local seen
+  read -ra seen <<<"$(radii)"
+  ((${#seen[@]} > 1 && seen[-1] - seen[0] >= 5))
+}
 
 expect_still() {
   wait_until 10 glow_still || fail "$1: the glow does not stand still at its far end: radii $(radii)"
@@ -92,6 +103,35 @@ kde_factor 0
 expect_still "AnimationDurationFactor=0 again"
 rm "$XDG_CONFIG_HOME/kdeglobals"
 expect_moving "kdeglobals removed"
+
+# A manager of the helper's publishes whatever bytes it is given.
+# property [VALUE] [COUNT] [ORDER]: a settings property of one integer
+# Gtk/EnableAnimations VALUE that claims COUNT settings, in byte order ORDER.
+property() {
+  local value=${1:-0} count=${2:-01} order=${3:-00}
+  printf "\\x$order\\x00\\x00\\x00\\x01\\x00\\x00\\x00\\x$count\\x00\\x00\\x00"
+  printf '\x00\x00\x14\x00Gtk/EnableAnimations\x02\x00\x00\x00'
+  printf "\\x$value\\x00\\x00\\x00"
+}
+publish_bytes() {
+  cat >"$WORK/property.new"
+  mv "$WORK/property.new" "$WORK/property"
+}
+property 00 | publish_bytes
+start_helper "settings manager" settings-manager "$WORK/property"
+expect_still "a property of Gtk/EnableAnimations 0"
+property 00 | head -c 40 | publish_bytes
+expect_moving "a truncated property"
+property 00 | publish_bytes
+expect_still "a whole property again"
+{ property 00; head -c 70000 /dev/zero; } | publish_bytes
+expect_moving "an oversized property"
+property 00 FF | publish_bytes
+expect_moving "a property that claims more settings than it holds"
+property 00 01 07 | publish_bytes
+expect_moving "a property in no byte order"
+kill -0 "$GAUGE_PID" || fail "the gauge ended over a malformed property"
+stop_started "${PIDS[-1]}"
 
 # The command line over each source, both ways.
 kde_factor 0

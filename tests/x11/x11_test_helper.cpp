@@ -17,6 +17,10 @@
 //                       reads a 32-bit WINDOW's middle row COUNT times, MS milliseconds
 //                       apart, and prints how far from its centre the first pixel that is
 //                       not clear lies each time, one line each: the glow's radius
+//   settings-manager FILE
+//                       owns _XSETTINGS_S0 as a settings manager does, and publishes FILE's
+//                       bytes, whatever they hold, as its _XSETTINGS_SETTINGS; again each
+//                       time FILE changes
 //   counters FILE PERCENT
 //                       keeps FILE a kernel counter file of a machine busy at PERCENT %:
 //                       its aggregate line moves on every 20 ms, in place
@@ -68,8 +72,8 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
 int SelectionOwned(const char* selection) {
   xcb_screen_t* screen = nullptr;
   xcb_connection_t* c = Connect(&screen);
-  xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
-      c, xcb_get_selection_owner(c, Atom(c, selection)), nullptr);
+  xcb_get_selection_owner_reply_t* owner =
+      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, Atom(c, selection)), nullptr);
   const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
   std::free(owner);
   xcb_disconnect(c);
@@ -174,6 +178,64 @@ int Dock(int height) {
   WaitForMap(c, window);
   while (xcb_generic_event_t* event = xcb_wait_for_event(c)) std::free(event);
   return 0;
+}
+
+/// FILE's bytes, or none when it cannot be read.
+bool ReadWhole(const char* path, std::vector<std::uint8_t>& bytes) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  bytes.clear();
+  std::uint8_t buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+    bytes.insert(bytes.end(), buffer, buffer + got);
+  }
+  std::fclose(file);
+  return true;
+}
+
+int SettingsManager(const char* path) {
+  xcb_screen_t* screen = nullptr;
+  xcb_connection_t* c = Connect(&screen);
+  const xcb_window_t window = xcb_generate_id(c);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, -1, -1, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
+  const xcb_atom_t settings = Atom(c, "_XSETTINGS_SETTINGS");
+  const xcb_atom_t selection = Atom(c, "_XSETTINGS_S0");
+  auto publish = [&] {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWhole(path, bytes)) return;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, settings, settings, 8,
+                        static_cast<std::uint32_t>(bytes.size()), bytes.data());
+    xcb_flush(c);
+  };
+  publish();
+  xcb_set_selection_owner(c, window, selection, XCB_CURRENT_TIME);
+  // A new manager tells the root window's listeners, as the settings
+  // specification asks.
+  xcb_client_message_event_t manager{};
+  manager.response_type = XCB_CLIENT_MESSAGE;
+  manager.format = 32;
+  manager.window = screen->root;
+  manager.type = Atom(c, "MANAGER");
+  manager.data.data32[0] = XCB_CURRENT_TIME;
+  manager.data.data32[1] = selection;
+  manager.data.data32[2] = window;
+  xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&manager));
+  xcb_flush(c);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  std::vector<std::uint8_t> last;
+  ReadWhole(path, last);
+  for (;;) {
+    usleep(50'000);
+    std::vector<std::uint8_t> now;
+    if (ReadWhole(path, now) && now != last) {
+      publish();
+      last = now;
+    }
+    if (xcb_connection_has_error(c)) return 1;
+  }
 }
 
 int Catcher() {
@@ -344,10 +406,10 @@ int InputHolds(const char* windowText, int x, int y) {
 /// lies; -1 when the row is clear or cannot be read.
 int RowRadius(xcb_connection_t* c, xcb_window_t window, int width, int height) {
   const int y = height / 2;
-  xcb_get_image_reply_t* reply = xcb_get_image_reply(
-      c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, static_cast<std::int16_t>(y),
-                       static_cast<std::uint16_t>(width), 1, ~0u),
-      nullptr);
+  const xcb_get_image_cookie_t cookie =
+      xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, static_cast<std::int16_t>(y),
+                    static_cast<std::uint16_t>(width), 1, ~0u);
+  xcb_get_image_reply_t* reply = xcb_get_image_reply(c, cookie, nullptr);
   if (reply == nullptr) return -1;
   int radius = -1;
   if (reply->depth == 32 && xcb_get_image_data_length(reply) >= width * 4) {
@@ -483,6 +545,7 @@ int main(int argc, char** argv) {
   if (command == "count-shape-notify" && argc == 4) return CountShapeNotify(argv[2], argv[3]);
   if (command == "count-frames" && argc == 4) return CountFrames(argv[2], argv[3]);
   if (command == "maps-window" && argc == 3) return MapsWindow(std::atoi(argv[2]));
+  if (command == "settings-manager" && argc == 3) return SettingsManager(argv[2]);
   if (command == "glow-radii" && argc == 5) {
     return GlowRadii(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
   }
@@ -494,6 +557,6 @@ int main(int argc, char** argv) {
       stderr,
       "usage: x11_test_helper cm-owned|owned SELECTION|close W|dock H|catcher|startup PROGRAM|"
       "count-shape-notify W SECONDS|count-frames W SECONDS|maps-window MS|input-holds W X Y|"
-      "glow-radii W COUNT MS|counters FILE PERCENT\n");
+      "glow-radii W COUNT MS|settings-manager FILE|counters FILE PERCENT\n");
   return 2;
 }

@@ -40,7 +40,7 @@ std::optional<std::string> ReadSettingsFile(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
   std::optional<std::string> text;
-  struct stat status{};
+  struct stat status {};
   if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
     std::string read(kKdeGlobalsMaxBytes + 1, '\0');
     std::size_t length = 0;

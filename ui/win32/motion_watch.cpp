@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "ui/application.h"
-#include "ui/window_backend.h"
 #include "ui/win32/win_handles.h"
+#include "ui/window_backend.h"
 
 namespace ui {
 namespace {
@@ -82,8 +82,7 @@ class WindowsMotionWatch final : public IMotionWatch {
   }
 
   void ReadAnimationSwitch() {
-    application_.DesktopMotion().Report(TMotionSource::ClientAreaAnimation,
-                                        !ClientAreaAnimation());
+    application_.DesktopMotion().Report(TMotionSource::ClientAreaAnimation, !ClientAreaAnimation());
   }
 
   void ObservePowerSetting(LPARAM lParam) {

@@ -38,11 +38,10 @@ XSettingsWatch::XSettingsWatch(XConnection& connection, TDesktopMotion& motion)
   connection_.AddListener(this);
   if (connection_.HasXFixes()) {
     // The server tells of every new owner, and of the owner's end.
-    xcb_xfixes_select_selection_input(
-        c, connection_.Root(), selection_,
-        XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
-            XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
-            XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    xcb_xfixes_select_selection_input(c, connection_.Root(), selection_,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
   } else {
     // A new manager says so to the root window; the old one's window is destroyed.
     connection_.WatchRoot();
@@ -54,8 +53,8 @@ XSettingsWatch::~XSettingsWatch() { connection_.RemoveListener(this); }
 
 void XSettingsWatch::FollowOwner() {
   xcb_connection_t* c = connection_.Get();
-  auto owner = GetReply<xcb_get_selection_owner_reply_t>(
-      c, xcb_get_selection_owner_reply, xcb_get_selection_owner(c, selection_));
+  auto owner = GetReply<xcb_get_selection_owner_reply_t>(c, xcb_get_selection_owner_reply,
+                                                         xcb_get_selection_owner(c, selection_));
   owner_ = owner ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
   if (owner_ != XCB_WINDOW_NONE) {
     // The owner's window may be gone already; then the server refuses, and
@@ -79,15 +78,14 @@ void XSettingsWatch::ReadSettings() {
     // larger one leaves bytes after and is refused whole.
     constexpr std::uint32_t kWords = kXSettingsMaxBytes / 4 + 1;
     auto reply = GetReply<xcb_get_property_reply_t>(
-        c, xcb_get_property_reply,
-        xcb_get_property(c, 0, owner_, settings_, settings_, 0, kWords));
+        c, xcb_get_property_reply, xcb_get_property(c, 0, owner_, settings_, settings_, 0, kWords));
     if (reply && reply->type == settings_ && reply->format == 8 && reply->bytes_after == 0) {
       const int length = xcb_get_property_value_length(reply.get());
       const auto* bytes = static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get()));
       if (length > 0 && bytes != nullptr) {
-        enabled = XSettingsInteger(
-            std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(length)),
-            kEnableAnimationsSetting);
+        enabled =
+            XSettingsInteger(std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(length)),
+                             kEnableAnimationsSetting);
       }
     }
   }
@@ -96,7 +94,8 @@ void XSettingsWatch::ReadSettings() {
 
 void XSettingsWatch::HandleEvent(const xcb_generic_event_t& event) {
   const int type = event.response_type & 0x7F;
-  if (connection_.HasXFixes() && type == connection_.XFixesEventBase() + XCB_XFIXES_SELECTION_NOTIFY) {
+  if (connection_.HasXFixes() &&
+      type == connection_.XFixesEventBase() + XCB_XFIXES_SELECTION_NOTIFY) {
     const auto& notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event);
     if (notify.selection == selection_) FollowOwner();
     return;

@@ -5,9 +5,8 @@
 // display, so there these tests skip; tests/wine/test_reduced_motion.sh runs
 // them again in an X session of its own.
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstring>
 #include <vector>
@@ -101,8 +100,8 @@ TEST_F(MotionWatchTest, BatterySaverStillsTheAnimationsWhileItIsOn) {
   SendBatterySaver(1);
   EXPECT_TRUE(app.ReducedMotion());
   // Another power setting's news says nothing of battery saver.
-  SendBatterySaver(0, GUID{0x2b84c20e, 0xad23, 0x4ddf, {0x93, 0xdb, 0x05, 0xff, 0xbd, 0x7e, 0xfc,
-                                                       0xa5}});
+  SendBatterySaver(
+      0, GUID{0x2b84c20e, 0xad23, 0x4ddf, {0x93, 0xdb, 0x05, 0xff, 0xbd, 0x7e, 0xfc, 0xa5}});
   EXPECT_TRUE(app.ReducedMotion());
   SendBatterySaver(0);
   EXPECT_FALSE(app.ReducedMotion());
