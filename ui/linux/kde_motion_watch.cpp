@@ -41,16 +41,23 @@ std::optional<std::string> ReadSettingsFile(const std::filesystem::path& path) {
   if (fd < 0) return std::nullopt;
   std::optional<std::string> text;
   struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-    std::string read(kKdeGlobalsMaxBytes + 1, '\0');
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0 &&
+      static_cast<std::size_t>(status.st_size) <= kKdeGlobalsMaxBytes) {
+    const auto size = static_cast<std::size_t>(status.st_size);
+    // One byte more than the file holds, to see it grow while it is read.
+    std::string read(size + 1, '\0');
     std::size_t length = 0;
     while (length < read.size()) {
       const ssize_t got = ::read(fd, read.data() + length, read.size() - length);
       if (got <= 0) break;
       length += static_cast<std::size_t>(got);
     }
-    read.resize(length);
-    text = std::move(read);
+    // A file that grew meanwhile is being written: the notice of its
+    // writer's end brings it here again.
+    if (length <= size) {
+      read.resize(length);
+      text = std::move(read);
+    }
   }
   ::close(fd);
   return text;
