@@ -210,8 +210,8 @@ int SettingsManager(const char* path) {
   };
   publish();
   xcb_set_selection_owner(c, window, selection, XCB_CURRENT_TIME);
-  // A new manager tells the root window's listeners, as the settings
-  // specification asks.
+  // A new manager tells the root window's listeners, as every X settings
+  // manager does.
   xcb_client_message_event_t manager{};
   manager.response_type = XCB_CLIENT_MESSAGE;
   manager.format = 32;

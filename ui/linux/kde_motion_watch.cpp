@@ -23,8 +23,8 @@ namespace {
 
 constexpr const char* kFileName = "kdeglobals";
 
-/// $XDG_CONFIG_HOME, or ~/.config where it is unset or relative, as the base
-/// directory specification says; none without a home.
+/// $XDG_CONFIG_HOME, or ~/.config where it is unset or relative (a relative
+/// one is to be ignored); none without a home.
 std::optional<std::filesystem::path> ConfigFolder() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   if (config != nullptr && config[0] == '/') return std::filesystem::path(config);
