@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     application.Initialize();
     application.CreateForm(Form1);
     const auto endRequests = ui::WatchTerminationRequests(application);
+    const auto motionWatch = ui::WatchDesktopMotion(application);
     application.Run();
     exitCode = application.ExitCode();
   } catch (...) {

@@ -37,6 +37,8 @@ class TForm1 : public ui::TForm, private ui::IEventBinder {
   // system's counters and without the probe's half-second sleep.
   std::function<int()> SampleLoad = SampleSystemLoad;
   std::function<double()> ProbeClockRate = ProbeSystemClockRate;
+  /// Follows the wish for still animations anew; the desktop's changes call it.
+  void MotionChanged();
   /// One load sample of the whole system, against LastSystemTimes.
   static int SampleSystemLoad();
   /// The processor's time-stamp counter rate in MHz; holds the thread about 510 ms.
@@ -47,6 +49,13 @@ class TForm1 : public ui::TForm, private ui::IEventBinder {
   ui::TMouseEvent MouseHandler(std::string_view name) override;
   template <typename T>
   T* Component(std::string_view name);
+  /// Stops the pulses and gives the glow the size of their far end.
+  void HoldGlowStill();
+
+  // Whether the glow keeps still now, and whether a tick has set how far it reaches.
+  bool stillGlow_ = false;
+  bool reachSet_ = false;
+  int motionSubscription_ = 0;
 };
 
 /// The program-wide reference to the gauge window.

@@ -66,6 +66,7 @@ int TForm1::SampleSystemLoad() { return GetCPUUsage(LastSystemTimes); }
 double TForm1::ProbeSystemClockRate() { return MeasureClockRate(); }
 
 TForm1::~TForm1() {
+  Application().DesktopMotion().Unsubscribe(motionSubscription_);
   // The pulses die with the glow; the program-wide references must not outlive them.
   if (HeightPulse != nullptr && HeightPulse->Parent() == Circle3) HeightPulse = nullptr;
   if (WidthPulse != nullptr && WidthPulse->Parent() == Circle3) WidthPulse = nullptr;
@@ -75,6 +76,31 @@ void TForm1::FormCreate(ui::TFmxObject*) {
   // Built stopped: the glow keeps still until the first tick has a load to show.
   HeightPulse = BuildPulse(*Circle3, "Height");
   WidthPulse = BuildPulse(*Circle3, "Width");
+  stillGlow_ = Application().ReducedMotion();
+  motionSubscription_ = Application().DesktopMotion().Subscribe([this] { MotionChanged(); });
+}
+
+void TForm1::HoldGlowStill() {
+  // Stopping puts the glow back at rest for a moment; the still size is set
+  // before anything is drawn, so no frame shows it.
+  HeightPulse->SetEnabled(false);
+  WidthPulse->SetEnabled(false);
+  Circle3->SetSize(WidthPulse->StopValue, HeightPulse->StopValue);
+}
+
+void TForm1::MotionChanged() {
+  const bool still = Application().ReducedMotion();
+  if (still == stillGlow_) return;
+  stillGlow_ = still;
+  // Before the first tick the glow rests, and that tick sets it going or keeps it still.
+  if (HeightPulse == nullptr || WidthPulse == nullptr || !reachSet_) return;
+  if (still) {
+    HoldGlowStill();
+    return;
+  }
+  // The glow stands at the pulse's far end: the pulse takes over from there.
+  HeightPulse->StartOnWayBack();
+  WidthPulse->StartOnWayBack();
 }
 
 void TForm1::Timer1Timer(ui::TFmxObject*) {
@@ -92,8 +118,13 @@ void TForm1::Timer1Timer(ui::TFmxObject*) {
   if (HeightPulse != nullptr && WidthPulse != nullptr) {
     HeightPulse->StopValue = pulseTarget;
     WidthPulse->StopValue = pulseTarget;
-    // The first tick sets the pulses going; after that only their reach changes.
-    if (!HeightPulse->Enabled()) {
+    reachSet_ = true;
+    if (stillGlow_) {
+      // Where the desktop asks for still animations, the glow shows the load
+      // by its size alone, taken in one step.
+      HoldGlowStill();
+    } else if (!HeightPulse->Enabled()) {
+      // The first tick sets the pulses going; after that only their reach changes.
       HeightPulse->SetEnabled(true);
       WidthPulse->SetEnabled(true);
     }

@@ -32,6 +32,8 @@ if [[ "${1:-}" == "--test" ]]; then
     xvfb openbox picom xdotool x11-utils x11-apps x11-xserver-utils imagemagick
     libxcb-damage0-dev xserver-xorg-core xserver-xorg-video-dummy
     locales stress-ng hsetroot inotify-tools util-linux
+    # an X settings manager that publishes the desktop's wish for still animations
+    xsettingsd
     desktop-file-utils groff-base
     # the Wayland real-window tests: a headless compositor and its screenshots,
     # and jq to read what sway says of its outputs

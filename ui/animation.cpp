@@ -47,16 +47,31 @@ double TAnimation::LegLength() const { return Duration > 0 ? Duration : 0; }
 double TAnimation::HomeStart() const { return Inverse ? LegLength() : 0; }
 double TAnimation::HomeEnd() const { return Inverse ? 0 : LegLength(); }
 
-void TAnimation::Start() {
+bool TAnimation::BeginRunning() {
   TAnimationClock* clock = FindClock();
-  if (clock == nullptr || !Bind()) return;
+  if (clock == nullptr || !Bind()) return false;
   if (clock_ != nullptr && clock_ != clock) clock_->Forget(*this);
   clock_ = clock;
   running_ = true;
+  return true;
+}
+
+void TAnimation::Start() {
+  if (!BeginRunning()) return;
   delayLeft_ = Delay > 0 ? Delay : 0;
   time_ = HomeStart();
   forward_ = !Inverse;
   if (delayLeft_ == 0) BeginFirstLeg();
+  clock_->Add(*this);
+}
+
+void TAnimation::StartOnWayBack() {
+  if (!BeginRunning()) return;
+  enabled_ = true;
+  delayLeft_ = 0;
+  time_ = HomeEnd();
+  forward_ = Inverse;
+  ApplyTime();
   clock_->Add(*this);
 }
 

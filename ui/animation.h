@@ -49,6 +49,11 @@ class TAnimation : public TFmxObject {
   /// (Re)starts from the first leg. Does nothing while the parent lacks the
   /// property or no event loop exists to drive it.
   void Start();
+  /// Turns it on at the far end of its first leg, on its way back, with no
+  /// delay: it takes over, without a jump, a property held at the stop value
+  /// (StartValue where Inverse). Does nothing while the parent lacks the
+  /// property or no event loop exists to drive it.
+  void StartOnWayBack();
   /// Jumps to where the animation would end (the start value when it comes
   /// back by itself), then ends it.
   void Stop();
@@ -74,6 +79,8 @@ class TAnimation : public TFmxObject {
 
   TAnimationClock* FindClock();
   bool Bind();
+  /// Binds to the parent's property and starts being driven; false when it cannot.
+  bool BeginRunning();
   double HomeStart() const;
   double HomeEnd() const;
   double LegLength() const;

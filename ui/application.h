@@ -12,6 +12,7 @@
 
 #include "ui/animation_clock.h"
 #include "ui/clock.h"
+#include "ui/desktop_motion.h"
 #include "ui/user_choices.h"
 #include "ui/timer_queue.h"
 
@@ -94,6 +95,11 @@ class TApplication {
   std::string Title;
   /// What the command line chose; read by the forms and the animations.
   TUserChoices Choices;
+  /// What the desktop asks of the animations; the platform's watchers report to it.
+  TDesktopMotion& DesktopMotion() { return desktopMotion_; }
+  /// Whether animations keep still: the command line's choice where it made
+  /// one, else the desktop's wish.
+  bool ReducedMotion() const { return Choices.ReducedMotion.value_or(desktopMotion_.Reduced()); }
 
   /// The one window system the application's windows live on, reached on
   /// first use. Throws std::runtime_error when none can be reached.
@@ -138,6 +144,7 @@ class TApplication {
   const IClock& clock_;
   TimerQueue timers_;
   TAnimationClock animations_{timers_};
+  TDesktopMotion desktopMotion_;
   std::optional<std::chrono::nanoseconds> inputBatchWindow_;
   std::vector<std::function<void()>> formRequests_;
   // Before the forms: their windows go before the window system they live on.

@@ -9,7 +9,8 @@
 ///  - the loop's wait on the window system's events (WaitForEventSources);
 ///  - the process's start-up and its failed start (InitializePlatform,
 ///    ShowStartupError), the system's requests to end it
-///    (WatchTerminationRequests), and its allocator (ReleaseFreedMemory);
+///    (WatchTerminationRequests), what it says of animations
+///    (WatchDesktopMotion), and its allocator (ReleaseFreedMemory);
 ///  - the text engine: TextEngine::Impl and TextLayout's laying out and
 ///    drawing (ui/render/text_layout.h), pango on Linux, GDI on Windows.
 
@@ -189,6 +190,13 @@ void InitializePlatform();
 /// InitializePlatform holds back for this). Watches while the result lives;
 /// null where the platform has no such requests.
 std::unique_ptr<IEventSource> WatchTerminationRequests(TApplication& application);
+
+/// Reports to `application`'s DesktopMotion() what the platform, beside the
+/// window system, says of animations (on Linux KDE's settings file, whatever
+/// the window system; on Windows the animation switch and battery saver),
+/// now and at every change. Watches while the result lives; null where
+/// nothing is watched, such as when the command line chose.
+std::unique_ptr<IMotionWatch> WatchDesktopMotion(TApplication& application);
 
 /// Hands memory the process has freed back to the system where its
 /// allocator keeps it: a closed menu frees its image and layouts between

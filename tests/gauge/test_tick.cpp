@@ -244,3 +244,111 @@ TEST(GaugeLoop, GlowStaysStillUntilTheFirstTickThenPulses) {
 }
 
 }  // namespace
+
+namespace {
+
+/// The gauge where the desktop or the command line asks for still animations.
+class StillMotionTest : public TickTest {
+ protected:
+  void AskDesktop(bool reduced) {
+    app.DesktopMotion().Report(ui::TMotionSource::KdeGlobals, reduced);
+  }
+  void ExpectGlow(float size) {
+    EXPECT_FLOAT_EQ(form.Circle3->Width(), size);
+    EXPECT_FLOAT_EQ(form.Circle3->Height(), size);
+  }
+  void ExpectPulsesStopped() {
+    EXPECT_FALSE(HeightPulse->Running());
+    EXPECT_FALSE(WidthPulse->Running());
+  }
+};
+
+TEST_F(StillMotionTest, TheGlowStandsAtItsPulsesFarEndAndNoFrameComesOutsideAFade) {
+  AskDesktop(true);
+  // Up, down, the same again, and the extremes: each taken in one step.
+  for (const int l : {40, 100, 100, 0, 15, 26, 7}) {
+    SCOPED_TRACE("load " + std::to_string(l));
+    load = l;
+    form.Timer1Timer(form.Timer1);
+    ExpectGlow(static_cast<float>(130 + l));
+    ExpectPulsesStopped();
+    app.Timers().RunExpired();  // the frame after the hold ends the disc's fade
+    for (int frame = 0; frame < 5; ++frame) Frame(37ms);
+    ExpectGlow(static_cast<float>(130 + l));
+    EXPECT_FALSE(app.Animations().Ticking()) << "a frame timer runs with nothing to move";
+  }
+}
+
+TEST_F(StillMotionTest, TheDiscStillFadesToItsBand) {
+  AskDesktop(true);
+  load = 80;
+  form.Timer1Timer(form.Timer1);
+  ASSERT_NE(RunningFade(), nullptr);
+  EXPECT_TRUE(app.Animations().Ticking());
+  app.Timers().RunExpired();
+  EXPECT_EQ(Disc(), kRed);
+}
+
+TEST_F(StillMotionTest, SwitchedOnMidPulseTheGlowSettlesAtOnce) {
+  load = 40;
+  Tick();
+  Frame(100ms);
+  ExpectGlow(150);  // half way out
+  AskDesktop(true);
+  ExpectGlow(170);
+  ExpectPulsesStopped();
+  EXPECT_FALSE(app.Animations().Ticking());
+  load = 60;
+  Tick();
+  ExpectGlow(190);
+}
+
+TEST_F(StillMotionTest, SwitchedOffThePulseSetsOutFromTheStillSizeOnItsWayBack) {
+  AskDesktop(true);
+  load = 40;
+  Tick();
+  ExpectGlow(170);
+  AskDesktop(false);
+  ExpectGlow(170);  // no jump
+  EXPECT_TRUE(HeightPulse->Enabled() && HeightPulse->Running());
+  EXPECT_TRUE(WidthPulse->Enabled() && WidthPulse->Running());
+  Frame(50ms);
+  ExpectGlow(160);
+  Frame(160ms);
+  ExpectGlow(130);  // at rest, the leg turns; the time beyond it is dropped
+  Frame(100ms);
+  ExpectGlow(150);
+  // The next tick only changes the reach, as in any pulse.
+  load = 20;
+  Tick();
+  EXPECT_TRUE(HeightPulse->Running());
+  EXPECT_EQ(HeightPulse->StopValue, 150);
+}
+
+TEST_F(StillMotionTest, BeforeTheFirstTickTheGlowRestsWhicheverWayItSwitches) {
+  AskDesktop(true);
+  ExpectGlow(130);
+  AskDesktop(false);
+  ExpectGlow(130);
+  ExpectPulsesStopped();
+  EXPECT_FALSE(HeightPulse->Enabled());
+}
+
+TEST_F(StillMotionTest, TheCommandLineOverridesTheDesktopBothWays) {
+  load = 50;
+  app.Choices.ReducedMotion = false;
+  form.MotionChanged();
+  AskDesktop(true);
+  Tick();
+  EXPECT_TRUE(HeightPulse->Running()) << "--motion=full keeps the pulse";
+
+  app.Choices.ReducedMotion = true;
+  form.MotionChanged();
+  ExpectGlow(180);
+  AskDesktop(false);
+  Tick();
+  ExpectGlow(180);
+  ExpectPulsesStopped();
+}
+
+}  // namespace

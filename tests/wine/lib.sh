@@ -74,10 +74,12 @@ screen_pixel() {
 # $WORK/refuse exists, once as many have been shown as its number says. With --unshown, it does not wait for the window to
 # show: Wine maps a layered window only once a picture has reached it.
 PROBE=$(dirname "$EXE")/cpu-gauge-probe.exe
+# What the test build is started with on its command line.
+PROBE_ARGS=()
 start_wine_probe() {
   [[ -f $PROBE ]] || fail "no test build of the program at $PROBE"
   CPU_GAUGE_PROBE_LOG="Z:$WORK/presents.log" CPU_GAUGE_PROBE_REFUSE="Z:$WORK/refuse" \
-    wine "$PROBE" >"$WORK/gauge.out" 2>"$WORK/gauge.err" &
+    wine "$PROBE" "${PROBE_ARGS[@]}" >"$WORK/gauge.out" 2>"$WORK/gauge.err" &
   GAUGE_PID=$!
   PIDS+=($GAUGE_PID)
   [[ ${1:-} == --unshown ]] && return

@@ -12,6 +12,11 @@
 //   win_test_helper send TITLE MESSAGE WPARAM
 //       the same, sent and waited for (5 s at most), as the system
 //       broadcasts the messages that may not be posted (WM_SETTINGCHANGE)
+//   win_test_helper animations 0|1
+//       turns "Show animations in Windows" (SPI_SETCLIENTAREAANIMATION) off
+//       or on for the session, then tells every top-level window with a
+//       broadcast WM_SETTINGCHANGE, as the Settings app does; prints what
+//       SPI_GETCLIENTAREAANIMATION reads after
 //   win_test_helper refresh
 //       prints the primary display's refresh in hertz as Windows reports
 //       it, 0 where it does not know
@@ -125,6 +130,19 @@ int Where(const wchar_t* title) {
   return 0;
 }
 
+int Animations(bool on) {
+  // For the session only: the prefix's stored settings stay as they were.
+  const auto value = reinterpret_cast<PVOID>(static_cast<ULONG_PTR>(on ? TRUE : FALSE));
+  if (!::SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0, value, 0)) return 1;
+  DWORD_PTR answer = 0;
+  ::SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, SPI_SETCLIENTAREAANIMATION, 0,
+                        SMTO_ABORTIFHUNG, 5000, &answer);
+  BOOL now = FALSE;
+  if (!::SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &now, 0)) return 1;
+  std::printf("%d\n", now ? 1 : 0);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -144,9 +162,10 @@ int wmain(int argc, wchar_t** argv) {
     return Mode(std::wcstoul(argv[2], nullptr, 10), std::wcstoul(argv[3], nullptr, 10));
   }
   if (command == L"where" && argc == 3) return Where(argv[2]);
+  if (command == L"animations" && argc == 3) return Animations(std::wcscmp(argv[2], L"0") != 0);
   std::fprintf(stderr,
                "usage: win_test_helper resources PROGRAM.exe | close TITLE |\n"
                "       post TITLE MESSAGE WPARAM | send TITLE MESSAGE WPARAM | refresh |\n"
-               "       mode WIDTH HEIGHT | where TITLE\n");
+               "       mode WIDTH HEIGHT | where TITLE | animations 0|1\n");
   return 2;
 }

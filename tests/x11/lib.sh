@@ -167,7 +167,7 @@ find_gauge_window() {
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/machine_load.sh"
 
-# start_gauge [ARGUMENTS...]
+# start_gauge [ARGS...]: the gauge, with ARGS on its command line.
 start_gauge() {
   READS_AT_START=$(counter_reads)
   "${GAUGE_LAUNCH[@]}" "$GAUGE" "$@" 2>"$WORK/gauge.err" &

@@ -1,5 +1,6 @@
 // Small X clients that the real-window tests need and the stock tools lack:
 //   cm-owned            exit 0 when a compositing manager owns _NET_WM_CM_S0
+//   owned SELECTION     exit 0 when some client owns SELECTION
 //   close WINDOW        ask WINDOW to close, as a taskbar does (WM_DELETE_WINDOW)
 //   dock HEIGHT         a panel along the bottom edge that reserves HEIGHT pixels
 //   catcher             a full-screen desktop window that prints "press BUTTON X Y" per press
@@ -12,6 +13,14 @@
 //   maps-window MS      exit 0 when a window asked to map is mapped within MS milliseconds
 //   input-holds WINDOW X Y
 //                       exit 0 when WINDOW's input shape holds its point X,Y, 1 when not
+//   glow-radii WINDOW COUNT MS
+//                       reads a 32-bit WINDOW's middle row COUNT times, MS milliseconds
+//                       apart, and prints how far from its centre the first pixel that is
+//                       not clear lies each time, one line each: the glow's radius
+//   settings-manager FILE
+//                       owns _XSETTINGS_S0 as a settings manager does, and publishes FILE's
+//                       bytes, whatever they hold, as its _XSETTINGS_SETTINGS; again each
+//                       time FILE changes
 //   counters FILE PERCENT
 //                       keeps FILE a kernel counter file of a machine busy at PERCENT %:
 //                       its aggregate line moves on every 20 ms, in place
@@ -29,6 +38,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,11 +69,11 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
   return atom;
 }
 
-int CompositorOwned() {
+int SelectionOwned(const char* selection) {
   xcb_screen_t* screen = nullptr;
   xcb_connection_t* c = Connect(&screen);
-  xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
-      c, xcb_get_selection_owner(c, Atom(c, "_NET_WM_CM_S0")), nullptr);
+  xcb_get_selection_owner_reply_t* owner =
+      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, Atom(c, selection)), nullptr);
   const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
   std::free(owner);
   xcb_disconnect(c);
@@ -168,6 +178,64 @@ int Dock(int height) {
   WaitForMap(c, window);
   while (xcb_generic_event_t* event = xcb_wait_for_event(c)) std::free(event);
   return 0;
+}
+
+/// FILE's bytes, or none when it cannot be read.
+bool ReadWhole(const char* path, std::vector<std::uint8_t>& bytes) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  bytes.clear();
+  std::uint8_t buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+    bytes.insert(bytes.end(), buffer, buffer + got);
+  }
+  std::fclose(file);
+  return true;
+}
+
+int SettingsManager(const char* path) {
+  xcb_screen_t* screen = nullptr;
+  xcb_connection_t* c = Connect(&screen);
+  const xcb_window_t window = xcb_generate_id(c);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, -1, -1, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
+  const xcb_atom_t settings = Atom(c, "_XSETTINGS_SETTINGS");
+  const xcb_atom_t selection = Atom(c, "_XSETTINGS_S0");
+  auto publish = [&] {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWhole(path, bytes)) return;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, settings, settings, 8,
+                        static_cast<std::uint32_t>(bytes.size()), bytes.data());
+    xcb_flush(c);
+  };
+  publish();
+  xcb_set_selection_owner(c, window, selection, XCB_CURRENT_TIME);
+  // A new manager tells the root window's listeners, as every X settings
+  // manager does.
+  xcb_client_message_event_t manager{};
+  manager.response_type = XCB_CLIENT_MESSAGE;
+  manager.format = 32;
+  manager.window = screen->root;
+  manager.type = Atom(c, "MANAGER");
+  manager.data.data32[0] = XCB_CURRENT_TIME;
+  manager.data.data32[1] = selection;
+  manager.data.data32[2] = window;
+  xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&manager));
+  xcb_flush(c);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  std::vector<std::uint8_t> last;
+  ReadWhole(path, last);
+  for (;;) {
+    usleep(50'000);
+    std::vector<std::uint8_t> now;
+    if (ReadWhole(path, now) && now != last) {
+      publish();
+      last = now;
+    }
+    if (xcb_connection_has_error(c)) return 1;
+  }
 }
 
 int Catcher() {
@@ -334,6 +402,53 @@ int InputHolds(const char* windowText, int x, int y) {
   return holds ? 0 : 1;
 }
 
+/// How far from the middle of its row the outermost pixel with some alpha
+/// lies; -1 when the row is clear or cannot be read.
+int RowRadius(xcb_connection_t* c, xcb_window_t window, int width, int height) {
+  const int y = height / 2;
+  const xcb_get_image_cookie_t cookie =
+      xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, static_cast<std::int16_t>(y),
+                    static_cast<std::uint16_t>(width), 1, ~0u);
+  xcb_get_image_reply_t* reply = xcb_get_image_reply(c, cookie, nullptr);
+  if (reply == nullptr) return -1;
+  int radius = -1;
+  if (reply->depth == 32 && xcb_get_image_data_length(reply) >= width * 4) {
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
+    std::memcpy(row.data(), xcb_get_image_data(reply), row.size() * 4);
+    for (int x = 0; x < width / 2; ++x) {
+      if ((row[static_cast<std::size_t>(x)] >> 24) != 0) {
+        radius = width / 2 - x;
+        break;
+      }
+    }
+  }
+  std::free(reply);
+  return radius;
+}
+
+int GlowRadii(const char* windowText, int count, int gapMs) {
+  xcb_screen_t* screen = nullptr;
+  xcb_connection_t* c = Connect(&screen);
+  const auto window = static_cast<xcb_window_t>(std::strtoul(windowText, nullptr, 0));
+  xcb_get_geometry_reply_t* geometry =
+      xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+  if (geometry == nullptr) {
+    std::fprintf(stderr, "x11_test_helper: no window %s\n", windowText);
+    xcb_disconnect(c);
+    return 2;
+  }
+  const int width = geometry->width;
+  const int height = geometry->height;
+  std::free(geometry);
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) usleep(static_cast<useconds_t>(gapMs) * 1000);
+    std::printf("%d\n", RowRadius(c, window, width, height));
+  }
+  std::fflush(stdout);
+  xcb_disconnect(c);
+  return 0;
+}
+
 }  // namespace
 
 // A frame reaches the server as a few puts sent together, whose notices
@@ -421,7 +536,8 @@ int Counters(const char* path, int percent) {
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  if (command == "cm-owned") return CompositorOwned();
+  if (command == "cm-owned") return SelectionOwned("_NET_WM_CM_S0");
+  if (command == "owned" && argc == 3) return SelectionOwned(argv[2]);
   if (command == "close" && argc == 3) return Close(argv[2]);
   if (command == "dock" && argc == 3) return Dock(std::atoi(argv[2]));
   if (command == "catcher") return Catcher();
@@ -429,14 +545,18 @@ int main(int argc, char** argv) {
   if (command == "count-shape-notify" && argc == 4) return CountShapeNotify(argv[2], argv[3]);
   if (command == "count-frames" && argc == 4) return CountFrames(argv[2], argv[3]);
   if (command == "maps-window" && argc == 3) return MapsWindow(std::atoi(argv[2]));
+  if (command == "settings-manager" && argc == 3) return SettingsManager(argv[2]);
+  if (command == "glow-radii" && argc == 5) {
+    return GlowRadii(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+  }
   if (command == "counters" && argc == 4) return Counters(argv[2], std::atoi(argv[3]));
   if (command == "input-holds" && argc == 5) {
     return InputHolds(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
   }
   std::fprintf(
       stderr,
-      "usage: x11_test_helper cm-owned|close W|dock H|catcher|startup PROGRAM|"
+      "usage: x11_test_helper cm-owned|owned SELECTION|close W|dock H|catcher|startup PROGRAM|"
       "count-shape-notify W SECONDS|count-frames W SECONDS|maps-window MS|input-holds W X Y|"
-      "counters FILE PERCENT\n");
+      "glow-radii W COUNT MS|settings-manager FILE|counters FILE PERCENT\n");
   return 2;
 }

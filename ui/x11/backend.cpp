@@ -9,6 +9,7 @@
 #include "ui/x11/connection.h"
 #include "ui/x11/desktop.h"
 #include "ui/x11/window.h"
+#include "ui/x11/xsettings_watch.h"
 
 namespace ui {
 namespace x11 {
@@ -16,7 +17,12 @@ namespace {
 
 class X11Backend final : public IWindowBackend {
  public:
-  explicit X11Backend(TApplication& application) : connection_(XConnection::Acquire(application)) {}
+  explicit X11Backend(TApplication& application) : connection_(XConnection::Acquire(application)) {
+    // The command line's choice leaves nothing of the desktop's to follow.
+    if (!application.Choices.ReducedMotion) {
+      settingsWatch_ = std::make_unique<XSettingsWatch>(*connection_, application.DesktopMotion());
+    }
+  }
 
   TRect PrimaryWorkArea() override { return PrimaryMonitorWorkArea(*connection_); }
 
@@ -30,6 +36,7 @@ class X11Backend final : public IWindowBackend {
 
  private:
   std::shared_ptr<XConnection> connection_;
+  std::unique_ptr<XSettingsWatch> settingsWatch_;
 };
 
 }  // namespace

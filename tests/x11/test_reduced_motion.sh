@@ -1,0 +1,146 @@
+# Where the desktop asks for still animations, the glow keeps one size at
+# full load: the size of its pulse's far end, 130 + 100 pixels across. The
+# gauge follows the wish while it runs, both ways, from the X settings
+# manager (xsettingsd's Gtk/EnableAnimations, rewritten and reloaded) and
+# from KDE's kdeglobals (written in a folder of its own); --motion overrides
+# each of them, both ways. A settings property that is truncated, oversized
+# or malformed says nothing, and the gauge goes on. Under picom, where the
+# window's own pixels hold the glow's alpha.
+source "$(dirname "$0")/lib.sh"
+
+command -v xsettingsd >/dev/null || fail "xsettingsd is not installed"
+
+GRABS=10
+GAP_MS=50
+# The glow 230 pixels across; the rim's first drawn pixel may lie half a pixel out.
+STILL_LOW=114
+STILL_HIGH=116
+
+radii() { "$HELPER" glow-radii "$GAUGE_WINDOW" "$GRABS" "$GAP_MS" | sort -n | uniq | tr '\n' ' '; }
+
+# still_once: every grab saw the same radius, that of the pulse's far end.
+still_once() {
+  local seen
+  seen=$(radii)
+  [[ $seen =~ ^[0-9]+\ $ ]] && ((${seen% } >= STILL_LOW && ${seen% } <= STILL_HIGH))
+}
+# glow_still: so twice in a row. The thread draws nothing while the
+# clock-rate probe holds it (510 ms a tick), so a pulse can seem still for
+# one run of grabs (450 ms), never for two.
+glow_still() { still_once && still_once; }
+# glow_moves: the grabs saw radii more than a few pixels apart, as no
+# change of the load between two ticks would make them.
+glow_moves() {
+  local seen
+  read -ra seen <<<"$(radii)"
+  ((${#seen[@]} > 1 && seen[-1] - seen[0] >= 5))
+}
+
+expect_still() {
+  wait_until 10 glow_still || fail "$1: the glow does not stand still at its far end: radii $(radii)"
+  note "$1: still at radius $(radii)"
+}
+expect_moving() {
+  wait_until 10 glow_moves || fail "$1: the glow does not pulse: radii $(radii)"
+  note "$1: pulsing through radii $(radii)"
+}
+
+# publish VALUE: xsettingsd publishes Gtk/EnableAnimations VALUE, started
+# the first time and reloaded (HUP) after.
+publish() {
+  echo "Gtk/EnableAnimations $1" >"$WORK/xsettingsd.conf"
+  if [[ -z ${XSETTINGSD_PID:-} ]]; then
+    xsettingsd -c "$WORK/xsettingsd.conf" >"$WORK/xsettingsd.log" 2>&1 &
+    XSETTINGSD_PID=$!
+    PIDS+=($XSETTINGSD_PID)
+    wait_until 10 "$HELPER" owned _XSETTINGS_S0 ||
+      fail "xsettingsd did not take the settings selection: $(cat "$WORK/xsettingsd.log")"
+  else
+    kill -HUP "$XSETTINGSD_PID"
+  fi
+}
+
+# kde_factor VALUE: kdeglobals in the gauge's config folder sets
+# AnimationDurationFactor VALUE, written anew and renamed into place as KDE does.
+kde_factor() {
+  mkdir -p "$WORK/config"
+  printf '[General]\nColorScheme=Breeze\n\n[KDE]\nAnimationDurationFactor=%s\n' "$1" \
+    >"$WORK/config/kdeglobals.new"
+  mv "$WORK/config/kdeglobals.new" "$WORK/config/kdeglobals"
+}
+
+restart_gauge() {
+  if [[ -n $GAUGE_PID ]]; then stop_started "$GAUGE_PID"; fi
+  start_gauge "$@"
+  wait_for_ticks 2
+}
+
+start_x 1366x768
+start_picom
+machine_load 100
+export XDG_CONFIG_HOME=$WORK/config
+mkdir -p "$XDG_CONFIG_HOME"
+
+# The X settings manager, both ways while the gauge runs.
+publish 0
+restart_gauge
+expect_still "Gtk/EnableAnimations 0 at start"
+publish 1
+expect_moving "Gtk/EnableAnimations 1 while running"
+publish 0
+expect_still "Gtk/EnableAnimations 0 while running"
+# A manager that goes away says nothing any more.
+stop_started "$XSETTINGSD_PID"
+XSETTINGSD_PID=
+expect_moving "the settings manager gone"
+
+# KDE's settings file, both ways while the gauge runs; the manager says nothing.
+kde_factor 0
+expect_still "AnimationDurationFactor=0 while running"
+kde_factor 1
+expect_moving "AnimationDurationFactor=1 while running"
+kde_factor 0
+expect_still "AnimationDurationFactor=0 again"
+rm "$XDG_CONFIG_HOME/kdeglobals"
+expect_moving "kdeglobals removed"
+
+# A manager of the helper's publishes whatever bytes it is given.
+# property [VALUE] [COUNT] [ORDER]: a settings property of one integer
+# Gtk/EnableAnimations VALUE that claims COUNT settings, in byte order ORDER.
+property() {
+  local value=${1:-0} count=${2:-01} order=${3:-00}
+  printf "\\x$order\\x00\\x00\\x00\\x01\\x00\\x00\\x00\\x$count\\x00\\x00\\x00"
+  printf '\x00\x00\x14\x00Gtk/EnableAnimations\x02\x00\x00\x00'
+  printf "\\x$value\\x00\\x00\\x00"
+}
+publish_bytes() {
+  cat >"$WORK/property.new"
+  mv "$WORK/property.new" "$WORK/property"
+}
+property 00 | publish_bytes
+start_helper "settings manager" settings-manager "$WORK/property"
+expect_still "a property of Gtk/EnableAnimations 0"
+property 00 | head -c 40 | publish_bytes
+expect_moving "a truncated property"
+property 00 | publish_bytes
+expect_still "a whole property again"
+{ property 00; head -c 70000 /dev/zero; } | publish_bytes
+expect_moving "an oversized property"
+property 00 FF | publish_bytes
+expect_moving "a property that claims more settings than it holds"
+property 00 01 07 | publish_bytes
+expect_moving "a property in no byte order"
+kill -0 "$GAUGE_PID" || fail "the gauge ended over a malformed property"
+stop_started "${PIDS[-1]}"
+
+# The command line over each source, both ways.
+kde_factor 0
+restart_gauge --motion=full
+expect_moving "--motion=full over AnimationDurationFactor=0"
+kde_factor 1
+publish 0
+expect_moving "--motion=full over Gtk/EnableAnimations 0"
+publish 1
+restart_gauge --motion=reduced
+expect_still "--motion=reduced over Gtk/EnableAnimations 1 and AnimationDurationFactor=1"
+echo PASS

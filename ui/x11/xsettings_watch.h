@@ -1,0 +1,35 @@
+#pragma once
+/// The X settings manager's wish for still animations (Gtk/EnableAnimations
+/// 0), as GNOME, Cinnamon and xsettingsd publish it: read from the manager's
+/// window, and again whenever the manager or its settings change.
+
+#include <xcb/xcb.h>
+
+#include "ui/desktop_motion.h"
+#include "ui/x11/connection.h"
+
+namespace ui::x11 {
+
+class XSettingsWatch final : public IEventListener, public IMotionWatch {
+ public:
+  XSettingsWatch(XConnection& connection, TDesktopMotion& motion);
+  ~XSettingsWatch() override;
+  XSettingsWatch(const XSettingsWatch&) = delete;
+  XSettingsWatch& operator=(const XSettingsWatch&) = delete;
+
+  void HandleEvent(const xcb_generic_event_t& event) override;
+
+ private:
+  /// Finds the manager now, watches its window, and reads its settings.
+  void FollowOwner();
+  void ReadSettings();
+
+  XConnection& connection_;
+  TDesktopMotion& motion_;
+  xcb_atom_t selection_ = XCB_ATOM_NONE;  // _XSETTINGS_S<screen>
+  xcb_atom_t settings_ = XCB_ATOM_NONE;   // _XSETTINGS_SETTINGS
+  xcb_atom_t manager_ = XCB_ATOM_NONE;    // MANAGER
+  xcb_window_t owner_ = XCB_WINDOW_NONE;
+};
+
+}  // namespace ui::x11
