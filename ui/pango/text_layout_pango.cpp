@@ -169,6 +169,12 @@ struct TextLayout::Impl {
   PangoLayoutPtr layout_;
   bool drawable_ = false;
   WholePixelLines lines_;
+  // The font the layout has, and its lines' metrics.
+  bool fontKnown_ = false;
+  std::string fontFamily_;
+  bool fontBold_ = false;
+  bool fontItalic_ = false;
+  float fontSize_ = 0;
   mutable TextCoverage coverage_;
 };
 
@@ -197,16 +203,28 @@ void TextLayout::Impl::Relayout(const std::string& source, const TTextStyle& sty
   drawable_ = std::isfinite(style.Size) && style.Size > 0 && style.Size < 10000;
   if (!drawable_) return;
 
-  PangoFontDescriptionPtr font(pango_font_description_new());
-  const std::string families = FamilyWithFallback(style.Family);
-  pango_font_description_set_family(font.get(), families.c_str());
-  pango_font_description_set_weight(font.get(),
-                                    style.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(font.get(),
-                                   style.Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  // The size is the em height in pixels, not points: no DPI scaling.
-  pango_font_description_set_absolute_size(font.get(), style.Size * PANGO_SCALE);
-  pango_layout_set_font_description(layout_.get(), font.get());
+  // A label's text changes at every reading, its font hardly ever: finding
+  // the font's metrics again cost as much as laying out the text.
+  const bool sameFont = fontKnown_ && style.Family == fontFamily_ && style.Bold == fontBold_ &&
+                        style.Italic == fontItalic_ && style.Size == fontSize_;
+  if (!sameFont) {
+    PangoFontDescriptionPtr font(pango_font_description_new());
+    const std::string families = FamilyWithFallback(style.Family);
+    pango_font_description_set_family(font.get(), families.c_str());
+    pango_font_description_set_weight(font.get(),
+                                      style.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(font.get(),
+                                     style.Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    // The size is the em height in pixels, not points: no DPI scaling.
+    pango_font_description_set_absolute_size(font.get(), style.Size * PANGO_SCALE);
+    pango_layout_set_font_description(layout_.get(), font.get());
+    lines_ = WholePixelLinesFor(pango_layout_get_context(layout_.get()), font.get());
+    fontKnown_ = true;
+    fontFamily_ = style.Family;
+    fontBold_ = style.Bold;
+    fontItalic_ = style.Italic;
+    fontSize_ = style.Size;
+  }
 
   PangoLayout* layout = layout_.get();
   pango_layout_set_alignment(layout, PangoAlign(style.HorzAlign));
@@ -221,7 +239,6 @@ void TextLayout::Impl::Relayout(const std::string& source, const TTextStyle& sty
   }
   pango_layout_set_ellipsize(
       layout, style.Trimming == TTextTrimming::None ? PANGO_ELLIPSIZE_NONE : PANGO_ELLIPSIZE_END);
-  lines_ = WholePixelLinesFor(pango_layout_get_context(layout), font.get());
   pango_layout_set_spacing(layout, lines_.Spacing);
   const std::string text = NormalisedText(source);
   pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
