@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gauge/gauge_look.h"
 #include "gauge/unit1_description.h"
 #include "ui/application.h"
 #include "ui/controls.h"
@@ -16,7 +17,6 @@
 #include "ui/form_loader.h"
 #include "ui/render/direct_renderer.h"
 #include "ui/render/form_renderer.h"
-#include "ui/render/gauge_look.h"
 #include "ui/render/pixel_kernels.h"
 #include "ui/render/shape_mask.h"
 
@@ -133,7 +133,7 @@ class BenchForm : public ui::TCustomForm, private ui::IEventBinder {
 
 void FullLoad(BenchForm& form) {
   form.Glow->Fill.Gradient.Points[1].Offset = 0.999f;
-  form.Disc->Fill.SetColor(ui::look::kHighBandColor);
+  form.Disc->Fill.SetColor(gauge::look::kHighBandColor);
   form.Text->SetText("CPU\r\n3400.00 MHz\r\n100%");
   form.PulseTo(230);
 }
@@ -141,7 +141,7 @@ void FullLoad(BenchForm& form) {
 void AtRest(BenchForm& form) {
   form.Glow->Fill.Gradient.Points[1].Offset = 0.1f;
   form.Text->SetText("CPU\r\n3400.00 MHz\r\n2%");
-  form.PulseTo(ui::look::kGlowRestSize);
+  form.PulseTo(gauge::look::kGlowRestSize);
 }
 
 void Report(benchmark::State& state, const BenchForm& form) {
@@ -156,7 +156,7 @@ void Report(benchmark::State& state, const BenchForm& form) {
 // a frame for 20 frames and back down, as the animation moves it.
 float PulseSize(float stepSize, int step) {
   const int phase = step % 40;
-  return ui::look::kGlowRestSize +
+  return gauge::look::kGlowRestSize +
          stepSize * static_cast<float>(phase < 20 ? phase + 1 : 39 - phase);
 }
 // On a quiet desktop (load 2 %) the pulse moves 2 px in 0.2 s: a tenth of a
@@ -295,7 +295,8 @@ void TickFrame(benchmark::State& state, bool direct) {
   for (auto _ : state) {
     ++tick;
     form.Text->SetText("CPU\r\n34" + std::to_string(10 + tick % 90) + ".00 MHz\r\n100%");
-    form.Disc->Fill.SetColor(tick % 2 ? ui::look::kHighBandColor : ui::look::kMiddleBandColor);
+    form.Disc->Fill.SetColor(tick % 2 ? gauge::look::kHighBandColor
+                                      : gauge::look::kMiddleBandColor);
     form.PulseTo(tick % 2 ? 230.0f : 225.0f);
   }
   Report(state, form);

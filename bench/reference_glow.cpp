@@ -28,21 +28,21 @@
 #include <vector>
 
 #include "bench/plain_schedule.h"
-#include "ui/render/gauge_look.h"
+#include "gauge/gauge_look.h"
 
 namespace {
 
 constexpr int kWindowSize = 420;
 constexpr double kCentre = 210.0;
-constexpr double kRestSize = ui::look::kGlowRestSize;
+constexpr double kRestSize = gauge::look::kGlowRestSize;
 constexpr double kRestStopSize = 132.0;
 constexpr double kFullStopSize = 230.0;
 constexpr double kLegSeconds = 0.2;
 constexpr long kFrameNs = 10'000'000;
 constexpr char kTitle[] = "reference glow";
 // The glow's gradient points, as straight-alpha ARGB.
-constexpr std::uint32_t kRimColour = ui::look::kGlowRimColor;
-constexpr std::uint32_t kInnerColour = ui::look::kGlowInnerColor;
+constexpr std::uint32_t kRimColour = gauge::look::kGlowRimColor;
+constexpr std::uint32_t kInnerColour = gauge::look::kGlowInnerColor;
 
 template <typename T, auto Release>
 struct Releaser {

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/render/app_icon.h"
+#include "gauge/app_icon.h"
+#include "ui/render/premultiplied.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void Put32(std::vector<char>& out, std::uint32_t v) {
 // One icon image: a 32-bit bottom-up DIB with straight alpha, then an
 // all-clear AND mask (the alpha channel decides).
 std::vector<char> IconImage(int size) {
-  const std::vector<std::uint32_t> pixels = ui::DrawAppIcon(size);
+  const std::vector<std::uint32_t> pixels = gauge::DrawAppIcon(size);
   const int maskStride = ((size + 31) / 32) * 4;
   std::vector<char> out;
   Put32(out, 40);
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cpu-gauge-icon: cannot write %s\n", argv[2]);
       return 1;
     }
-    std::vector<std::uint32_t> pixels = ui::DrawAppIcon(size);
+    std::vector<std::uint32_t> pixels = gauge::DrawAppIcon(size);
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, size, size, size * 4);
     const cairo_status_t status = cairo_surface_write_to_png(surface, argv[2]);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "gauge/app_icon.h"
 #include "gauge/unit1_description.h"
 
 TForm1* Form1 = nullptr;
@@ -21,6 +22,9 @@ TForm1::TForm1(ui::TApplication& application) : ui::TForm(application) {
   // The disc is what the user drags the gauge by: it must stay where a
   // pointer can reach it.
   Grip = Circle1;
+  // The taskbar shows the gauge at rest, where the window system takes the
+  // icon from the window.
+  Icon = gauge::AppIcon();
   DoCreate();
 }
 

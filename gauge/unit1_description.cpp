@@ -5,14 +5,13 @@
 #include <iterator>
 #include <string>
 
-#include "ui/render/gauge_look.h"
+#include "gauge/gauge_look.h"
 
 namespace gauge {
 namespace {
 
 using ui::TComponentDescription;
 using ui::TSetting;
-namespace look = ui::look;
 
 // A stored description holds text: the look's numbers written as the loader
 // reads them, whatever the locale.

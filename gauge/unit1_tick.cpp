@@ -8,17 +8,17 @@
 #include "measure/system_times.h"
 #include "ui/animation.h"
 #include "ui/format_settings.h"
-#include "ui/render/gauge_look.h"
+#include "gauge/gauge_look.h"
 
 ui::TFloatAnimation* HeightPulse = nullptr;
 ui::TFloatAnimation* WidthPulse = nullptr;
 
 namespace {
 
-using ui::look::kGlowRestSize;
-using ui::look::kHighBandColor;
-using ui::look::kLowBandColor;
-using ui::look::kMiddleBandColor;
+using gauge::look::kGlowRestSize;
+using gauge::look::kHighBandColor;
+using gauge::look::kLowBandColor;
+using gauge::look::kMiddleBandColor;
 
 /// The wait between the first tick and the first swell: it runs out in the
 /// long frame after that tick, so the pulse sets out from rest.

@@ -99,6 +99,7 @@ void TForm::CreateWindow() {
   options.Bounds = bounds;
   options.Title = Caption;
   options.StayOnTop = FormStyle == TFormStyle::StayOnTop;
+  options.Icon = Icon;
   events_ = std::make_unique<WindowEvents>(*this);
   window_ = windowSystem.MakeWindow(options, *events_);
   // Drawn where the window system reads it, each frame is shown without a copy.

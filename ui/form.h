@@ -11,6 +11,7 @@
 #include "ui/remembered_place.h"
 #include "ui/render/form_renderer.h"
 #include "ui/window_backend.h"
+#include "ui/window_icon.h"
 
 namespace ui {
 
@@ -32,6 +33,9 @@ class TForm : public TCustomForm {
   /// monitor the window stays where it is through every change of the
   /// displays. The whole client area when null.
   const TControl* Grip = nullptr;
+  /// What the taskbar shows for the window, handed to the window when the
+  /// first show creates it. None when empty.
+  TWindowIcon Icon;
 
   /// The window on screen once shown, else nullptr.
   IBackendWindow* Window() const { return window_.get(); }

@@ -22,11 +22,12 @@
 #include <vector>
 
 #include "ui/application.h"
-#include "ui/placement.h"
 #include "ui/menus.h"
+#include "ui/placement.h"
 #include "ui/popup_menu.h"
 #include "ui/render/pixel_runs.h"
 #include "ui/types.h"
+#include "ui/window_icon.h"
 
 namespace ui {
 
@@ -75,6 +76,9 @@ struct TWindowOptions {
   TRect Bounds;
   std::string Title;
   bool StayOnTop = false;
+  /// What the taskbar shows for the window, where the window system takes
+  /// it from the window rather than from the program's file.
+  TWindowIcon Icon;
   /// A popup (a menu): no taskbar entry, never activated, not managed.
   bool Popup = false;
 };

@@ -3,6 +3,7 @@
 /// cairo ARGB32 image. Rounding matches pixman's, so that pixels we compose
 /// ourselves agree with pixels cairo draws.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "ui/types.h"
@@ -41,5 +42,16 @@ constexpr TPixel Premultiply(TAlphaColor c) {
 }
 
 constexpr std::uint8_t PixelAlpha(TPixel p) { return static_cast<std::uint8_t>(p >> 24); }
+
+/// The same pixel with straight alpha, as icon properties and image files carry them.
+constexpr std::uint32_t Unpremultiplied(TPixel premultiplied) {
+  const std::uint32_t alpha = premultiplied >> 24;
+  if (alpha == 0) return 0;
+  auto channel = [&](int shift) {
+    const std::uint32_t c = (premultiplied >> shift) & 0xFF;
+    return std::min<std::uint32_t>(255, (c * 255 + alpha / 2) / alpha) << shift;
+  };
+  return (alpha << 24) | channel(16) | channel(8) | channel(0);
+}
 
 }  // namespace ui

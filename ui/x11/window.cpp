@@ -68,8 +68,8 @@ XWindow::XWindow(std::shared_ptr<XConnection> connection, const TWindowOptions& 
   visual_ = ChooseVisual(c_, *connection_->Screen());
   Create(options);
   connection_->AddListener(this);
-  const TopLevelDescription description{options.Bounds, options.Title, kProgramName, kClassName,
-                                        options.StayOnTop};
+  const TopLevelDescription description{options.Bounds, options.Title,     kProgramName,
+                                        kClassName,     options.StayOnTop, options.Icon};
   if (popup_) {
     DescribePopupMenu(*connection_, window_, description);
   } else {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/render/app_icon.h"
+#include "ui/render/premultiplied.h"
 #include "ui/x11/connection.h"
 
 namespace ui::x11 {
@@ -85,13 +85,14 @@ void SetManagerState(XConnection& connection, xcb_window_t window, const TopLeve
   }
 }
 
-void SetIcon(XConnection& connection, xcb_window_t window) {
-  // _NET_WM_ICON: for each size its width, height, then straight-alpha ARGB.
+void SetIcon(XConnection& connection, xcb_window_t window, const TWindowIcon& icon) {
+  if (icon.empty()) return;
+  // _NET_WM_ICON: for each picture its width, height, then straight-alpha ARGB.
   std::vector<std::uint32_t> data;
-  for (int size : kAppIconSizes) {
-    data.push_back(static_cast<std::uint32_t>(size));
-    data.push_back(static_cast<std::uint32_t>(size));
-    for (std::uint32_t pixel : DrawAppIcon(size)) data.push_back(Unpremultiplied(pixel));
+  for (const TIconImage& image : icon) {
+    data.push_back(static_cast<std::uint32_t>(image.Width));
+    data.push_back(static_cast<std::uint32_t>(image.Height));
+    for (std::uint32_t pixel : image.Pixels) data.push_back(Unpremultiplied(pixel));
   }
   xcb_change_property(connection.Get(), XCB_PROP_MODE_REPLACE, window,
                       connection.Ewmh()._NET_WM_ICON, XCB_ATOM_CARDINAL, 32,
@@ -106,7 +107,7 @@ void DescribeTopLevel(XConnection& connection, xcb_window_t window,
   SetOwnerProcess(connection, window);
   SetHints(connection, window, description);
   SetManagerState(connection, window, description);
-  SetIcon(connection, window);
+  SetIcon(connection, window, description.Icon);
 }
 
 void DescribePopupMenu(XConnection& connection, xcb_window_t window,

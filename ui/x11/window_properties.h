@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/types.h"
+#include "ui/window_icon.h"
 
 namespace ui::x11 {
 
@@ -18,6 +19,7 @@ struct TopLevelDescription {
   std::string InstanceName;
   std::string ClassName;
   bool StayOnTop = false;
+  TWindowIcon Icon;
 };
 
 /// Sets every property a manager reads when it takes the window on; it must

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <ios>
 
 #include "ui/render/canvas.h"
 #include "ui/render/changed_rects.h"
@@ -66,6 +69,35 @@ TEST(Premultiplied, ComposesLikeSourceOver) {
   EXPECT_EQ(Over(0, 0x80808080), 0x80808080u);
   // Half-transparent red over opaque white: pink, opaque.
   EXPECT_EQ(Over(0x80800000, 0xFFFFFFFF), 0xFFFF7F7Fu);
+}
+
+TEST(Premultiplied, UnpremultipliedGivesStraightAlphaRoundedAndClamped) {
+  struct Case {
+    TPixel premultiplied;
+    std::uint32_t straight;
+  };
+  const Case cases[] = {
+      {0x00000000, 0x00000000},  // clear
+      {0x00123456, 0x00000000},  // no alpha: its stray channels mean nothing
+      {0xFF123456, 0xFF123456},  // opaque: as it is
+      {0x80800000, 0x80FF0000},  // half-covered red
+      {0x80400000, 0x80800000},  // rounded to nearest
+      {0x40FF0000, 0x40FF0000},  // a channel above its alpha clamps to 255
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Unpremultiplied(c.premultiplied), c.straight) << std::hex << c.premultiplied;
+  }
+  // Undoes Premultiply to within its rounding wherever alpha leaves room for it.
+  for (std::uint32_t alpha = 128; alpha <= 255; ++alpha) {
+    const std::uint32_t color = (alpha << 24) | 0x1DE0FF;
+    const std::uint32_t back = Unpremultiplied(Premultiply(color));
+    for (int shift : {0, 8, 16}) {
+      const int want = static_cast<int>((color >> shift) & 0xFF);
+      const int got = static_cast<int>((back >> shift) & 0xFF);
+      EXPECT_LE(std::abs(got - want), 1) << "alpha " << alpha << " shift " << shift;
+    }
+    EXPECT_EQ(back >> 24, alpha);
+  }
 }
 
 // The covered share of the pixel [0,1]x[0,1] by the half-plane below a line,

@@ -1,18 +1,18 @@
-#include "ui/render/app_icon.h"
+#include "gauge/app_icon.h"
 
 #include <algorithm>
 #include <stdexcept>
 
+#include "gauge/gauge_look.h"
 #include "ui/render/canvas.h"
-#include "ui/render/gauge_look.h"
 #include "ui/render/image.h"
 
-namespace ui {
+namespace gauge {
 
 namespace {
 
 // The gauge at rest, scaled so that its glow fills the icon.
-void DrawGauge(TCanvas& canvas, int size) {
+void DrawGauge(ui::TCanvas& canvas, int size) {
   const float centre = static_cast<float>(size) / 2;
   const float scale = centre * 2 / look::kGlowRestSize;
   // Positions count from the rim in: a thin cyan rim around faint white.
@@ -31,19 +31,15 @@ void DrawGauge(TCanvas& canvas, int size) {
 std::vector<std::uint32_t> DrawAppIcon(int size) {
   if (size <= 0) throw std::invalid_argument("icon size must be positive");
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size, 0);
-  TCanvas canvas(TImageView{pixels.data(), size, size, size});
+  ui::TCanvas canvas(ui::TImageView{pixels.data(), size, size, size});
   DrawGauge(canvas, size);
   return pixels;
 }
 
-std::uint32_t Unpremultiplied(std::uint32_t premultiplied) {
-  const std::uint32_t alpha = premultiplied >> 24;
-  if (alpha == 0) return 0;
-  auto channel = [&](int shift) {
-    const std::uint32_t c = (premultiplied >> shift) & 0xFF;
-    return std::min<std::uint32_t>(255, (c * 255 + alpha / 2) / alpha) << shift;
-  };
-  return (alpha << 24) | channel(16) | channel(8) | channel(0);
+ui::TWindowIcon AppIcon() {
+  ui::TWindowIcon icon;
+  for (int size : kAppIconSizes) icon.push_back({size, size, DrawAppIcon(size)});
+  return icon;
 }
 
-}  // namespace ui
+}  // namespace gauge
