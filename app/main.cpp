@@ -6,7 +6,8 @@
 #include "app/command_line.h"
 #include "gauge/unit1.h"
 #include "ui/application.h"
-#include "ui/window_backend.h"
+#include "ui/platform.h"
+#include "ui/window_system.h"
 
 int main(int argc, char** argv) {
   ui::TUserChoices choices;
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
     ui::TApplication application;
     application.Choices = choices;
     application.Initialize();
+    // Chosen here, while running, from those this build holds: the
+    // application and its forms only see the one they are handed.
+    application.UseWindowSystem(ui::MakeWindowBackend(application));
     application.CreateForm(Form1);
     const auto endRequests = ui::WatchTerminationRequests(application);
     const auto motionWatch = ui::WatchDesktopMotion(application);

@@ -3,12 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "gauge/gauge_look.h"
 #include "gauge/unit1.h"
 #include "measure/clock_rate.h"
 #include "measure/system_times.h"
 #include "ui/animation.h"
+#include "ui/application.h"
 #include "ui/format_settings.h"
-#include "gauge/gauge_look.h"
 
 ui::TFloatAnimation* HeightPulse = nullptr;
 ui::TFloatAnimation* WidthPulse = nullptr;

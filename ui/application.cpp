@@ -6,11 +6,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <typeinfo>
 
 #include "ui/form_base.h"
+#include "ui/platform.h"
 #include "ui/program.h"
-#include "ui/window_backend.h"
+#include "ui/window_system.h"
 
 namespace ui {
 
@@ -30,7 +32,7 @@ TApplication::~TApplication() {
 }
 
 IWindowBackend& TApplication::WindowSystem() {
-  if (!windowSystem_) windowSystem_ = MakeWindowBackend(*this);
+  if (!windowSystem_) throw std::logic_error("no window system was handed to the application");
   return *windowSystem_;
 }
 

@@ -13,37 +13,15 @@
 #include "ui/animation_clock.h"
 #include "ui/clock.h"
 #include "ui/desktop_motion.h"
-#include "ui/user_choices.h"
+#include "ui/error_description.h"
+#include "ui/event_source.h"
 #include "ui/timer_queue.h"
+#include "ui/user_choices.h"
 
 namespace ui {
 
 class TCustomForm;
 class IWindowBackend;
-
-/// A source of events that the loop waits on, such as the X connection.
-class IEventSource {
- public:
-  virtual ~IEventSource() = default;
-  /// The descriptor to wait on where the system waits on descriptors; -1
-  /// where the source is the thread's message queue.
-  virtual int FileDescriptor() const = 0;
-  /// Handles every event that has already arrived, without waiting. When
-  /// `readable` is false the loop's last wait found nothing to read on the
-  /// descriptor, so only events already taken in need handling.
-  virtual void DispatchPending(bool readable) = 0;
-  /// Sends what is buffered and tells whether events are queued already, so
-  /// the loop must not sleep.
-  virtual bool FlushAndCheckPending() = 0;
-};
-
-/// A source as the loop watches it.
-struct TWatchedSource {
-  IEventSource* Source;
-  // Whether its descriptor may hold something to read: true unless the
-  // last wait looked and found nothing.
-  bool Readable = true;
-};
 
 class TApplication {
  public:
@@ -101,11 +79,12 @@ class TApplication {
   /// one, else the desktop's wish.
   bool ReducedMotion() const { return Choices.ReducedMotion.value_or(desktopMotion_.Reduced()); }
 
-  /// The one window system the application's windows live on, reached on
-  /// first use. Throws std::runtime_error when none can be reached.
+  /// The one window system the application's windows live on, as handed
+  /// in. Throws std::logic_error when none was.
   IWindowBackend& WindowSystem();
-  /// Puts the application's windows on `windowSystem` instead (tests give
-  /// one of their own); only before the first window.
+  /// Puts the application's windows on `windowSystem`: the program's
+  /// start-up hands in the one it chose, tests one of their own; only
+  /// before the first window.
   void UseWindowSystem(std::unique_ptr<IWindowBackend> windowSystem);
 
   TimerQueue& Timers() { return timers_; }
@@ -163,12 +142,5 @@ class TApplication {
 
 /// The one application object of the program, while it exists.
 extern TApplication* Application;
-
-/// A one-line description of an exception: its kind and its message.
-struct ErrorDescription {
-  std::string Kind;
-  std::string Message;
-};
-ErrorDescription DescribeException(std::exception_ptr error);
 
 }  // namespace ui

@@ -10,8 +10,8 @@
 #include "ui/form_reach.h"
 #include "ui/remembered_place.h"
 #include "ui/render/form_renderer.h"
-#include "ui/window_backend.h"
 #include "ui/window_icon.h"
+#include "ui/window_system.h"
 
 namespace ui {
 

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "ui/platform.h"
 #include "ui/program.h"
 #include "ui/render/menu_painter.h"
-#include "ui/window_backend.h"
+#include "ui/window_system.h"
 
 namespace ui {
 namespace {

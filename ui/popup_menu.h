@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "ui/menu_key.h"
 #include "ui/menus.h"
 #include "ui/timer_queue.h"
 #include "ui/types.h"
@@ -17,8 +18,6 @@ namespace ui {
 /// what would stick out, never past the area's top or left edge. A pointer
 /// outside every work area leaves the menu at the pointer.
 TPointF PlaceMenu(TPointF pointer, float width, float height, std::span<const TRect> workAreas);
-
-enum class TMenuKey { Escape, Enter, Up, Down, Other };
 
 /// A press that closed the menu from outside it, to be handed on.
 struct TOutsidePress {

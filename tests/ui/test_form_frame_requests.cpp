@@ -12,9 +12,10 @@
 
 #include "support/fake_clock.h"
 #include "ui/animation.h"
+#include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/form.h"
-#include "ui/window_backend.h"
+#include "ui/window_system.h"
 
 namespace {
 

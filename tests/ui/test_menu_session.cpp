@@ -12,7 +12,7 @@
 #include "support/fake_clock.h"
 #include "ui/menu_session.h"
 #include "ui/menus.h"
-#include "ui/window_backend.h"
+#include "ui/window_system.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "support/fake_clock.h"
-#include "ui/window_backend.h"
+#include "ui/application.h"
+#include "ui/window_system.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <vector>
 
-#include "ui/window_backend.h"
+#include "ui/platform.h"
 
 namespace ui {
 

@@ -16,7 +16,7 @@
 
 #include "ui/application.h"
 #include "ui/kde_globals.h"
-#include "ui/window_backend.h"
+#include "ui/platform.h"
 
 namespace ui {
 namespace {

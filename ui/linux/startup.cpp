@@ -10,9 +10,10 @@
 #include <clocale>
 #include <cstdio>
 
+#include "ui/application.h"
 #include "ui/format_settings.h"
+#include "ui/platform.h"
 #include "ui/program.h"
-#include "ui/window_backend.h"
 
 namespace ui {
 namespace {

@@ -3,7 +3,7 @@
 // under compositors without them (GNOME's, weston), the gauge goes through
 // X11, as XWayland serves it there.
 
-#include "ui/window_backend.h"
+#include "ui/linux/window_systems.h"
 
 namespace ui {
 

@@ -11,7 +11,8 @@
 #include "ui/wayland/connection.h"
 #include "ui/wayland/output_layout.h"
 #include "ui/wayland/window.h"
-#include "ui/window_backend.h"
+#include "ui/linux/window_systems.h"
+#include "ui/window_system.h"
 
 namespace ui {
 namespace wayland {

@@ -19,7 +19,7 @@
 #include "ui/wayland/output_layout.h"
 #include "ui/wayland/outputs.h"
 #include "ui/wayland/shm_buffers.h"
-#include "ui/window_backend.h"
+#include "ui/window_system.h"
 
 namespace ui::wayland {
 

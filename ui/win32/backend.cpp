@@ -10,7 +10,7 @@
 #include "ui/win32/layered_window.h"
 #include "ui/win32/message_source.h"
 #include "ui/win32/win_handles.h"
-#include "ui/window_backend.h"
+#include "ui/window_system.h"
 
 namespace ui {
 namespace win32 {

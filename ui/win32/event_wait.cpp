@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "ui/window_backend.h"
+#include "ui/platform.h"
 #include "ui/win32/win_handles.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION

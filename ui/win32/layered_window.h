@@ -13,7 +13,7 @@
 #include "ui/win32/display_changes.h"
 #include "ui/win32/win_handles.h"
 #include "ui/win32/window_watch.h"
-#include "ui/window_backend.h"
+#include "ui/window_system.h"
 
 namespace ui {
 class TApplication;

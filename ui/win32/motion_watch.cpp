@@ -12,7 +12,7 @@
 
 #include "ui/application.h"
 #include "ui/win32/win_handles.h"
-#include "ui/window_backend.h"
+#include "ui/platform.h"
 
 namespace ui {
 namespace {

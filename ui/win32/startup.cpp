@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ui/format_settings.h"
-#include "ui/window_backend.h"
+#include "ui/platform.h"
 #include "ui/win32/dpi_awareness.h"
 #include "ui/win32/user_locale.h"
 #include "ui/win32/win_handles.h"

@@ -10,7 +10,7 @@
 
 #include "ui/application.h"
 #include "ui/win32/seen_signals.h"
-#include "ui/window_backend.h"
+#include "ui/window_system.h"
 
 namespace ui::win32 {
 

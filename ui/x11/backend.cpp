@@ -5,7 +5,8 @@
 #include <memory>
 
 #include "ui/application.h"
-#include "ui/window_backend.h"
+#include "ui/linux/window_systems.h"
+#include "ui/window_system.h"
 #include "ui/x11/connection.h"
 #include "ui/x11/desktop.h"
 #include "ui/x11/window.h"

@@ -16,7 +16,7 @@
 #include "ui/render/pixel_kernels.h"
 #include "ui/render/shape_mask.h"
 #include "ui/types.h"
-#include "ui/window_backend.h"
+#include "ui/window_system.h"
 #include "ui/x11/connection.h"
 #include "ui/x11/desktop.h"
 #include "ui/x11/display_watch.h"

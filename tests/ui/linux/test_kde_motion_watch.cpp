@@ -13,7 +13,7 @@
 #include <string>
 
 #include "ui/application.h"
-#include "ui/window_backend.h"
+#include "ui/platform.h"
 
 namespace {
 

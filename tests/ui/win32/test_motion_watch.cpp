@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ui/application.h"
-#include "ui/window_backend.h"
+#include "ui/platform.h"
 
 namespace {
 

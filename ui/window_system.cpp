@@ -1,4 +1,4 @@
-#include "ui/window_backend.h"
+#include "ui/window_system.h"
 
 #include <cstdlib>
 #include <stdexcept>

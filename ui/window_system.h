@@ -1,18 +1,16 @@
 #pragma once
-/// Every point where a window system, and the platform under it, plugs into
-/// the UI layer; a back end is one folder (ui/x11, ui/wayland, ui/win32) that implements
-/// what is declared here and nothing else of ours sees the window system:
-///  - the window system: IWindowBackend, chosen while the program runs from
-///    the WindowSystems() this build holds (see MakeWindowBackend);
+/// Every point where a window system plugs into the UI layer, chosen while
+/// the program runs: a back end is one folder (ui/x11, ui/wayland,
+/// ui/win32) that implements what is declared here, and nothing else of
+/// ours sees its window system:
+///  - the window system: IWindowBackend, chosen from the WindowSystems()
+///    this build holds (see MakeWindowBackend) by the program's start-up,
+///    which hands it to the application;
 ///  - a window that shows a form's picture or a popup menu's card and
-///    reports input (IBackendWindow, IWindowEvents), and the work areas;
-///  - the loop's wait on the window system's events (WaitForEventSources);
-///  - the process's start-up and its failed start (InitializePlatform,
-///    ShowStartupError), the system's requests to end it
-///    (WatchTerminationRequests), what it says of animations
-///    (WatchDesktopMotion), and its allocator (ReleaseFreedMemory);
-///  - the text engine: TextEngine::Impl and TextLayout's laying out and
-///    drawing (ui/render/text_layout.h), pango on Linux, GDI on Windows.
+///    reports input (IBackendWindow, IWindowEvents), and the monitors and
+///    their work areas.
+/// What the platform under it gives, chosen when the program is built, is
+/// in ui/platform.h; text, in ui/render/text_layout.h.
 
 #include <chrono>
 #include <cstdint>
@@ -21,10 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/application.h"
-#include "ui/menus.h"
+#include "ui/menu_key.h"
 #include "ui/placement.h"
-#include "ui/popup_menu.h"
 #include "ui/render/pixel_runs.h"
 #include "ui/types.h"
 #include "ui/window_icon.h"
@@ -159,11 +155,6 @@ struct TWindowSystem {
 /// platform's folder defines it (ui/linux: Wayland, then X11).
 std::vector<TWindowSystem> WindowSystems();
 
-/// Each Linux back end's way in, defined in its folder; throw
-/// std::runtime_error when their window system cannot be reached.
-std::unique_ptr<IWindowBackend> ConnectX11(TApplication& application);      // ui/x11
-std::unique_ptr<IWindowBackend> ConnectWayland(TApplication& application);  // ui/wayland
-
 /// The environment variable that names the one window system to use,
 /// instead of the first of WindowSystems() that can be reached.
 inline constexpr const char* kWindowSystemVariable = "CPU_GAUGE_WINDOW_SYSTEM";
@@ -177,38 +168,5 @@ std::unique_ptr<IWindowBackend> ChooseWindowBackend(TApplication& application,
                                                     const char* forced);
 /// ChooseWindowBackend over this build's systems and the environment.
 std::unique_ptr<IWindowBackend> MakeWindowBackend(TApplication& application);
-
-/// Waits until one of `sources` has something to read or `timeout` has
-/// passed (no timeout: until an event), and notes in each whether it found
-/// something. With `watchSources` false only the timeout ends the wait, and
-/// the sources are left to be read in the next turn.
-void WaitForEventSources(std::vector<TWatchedSource>& sources,
-                         std::optional<std::chrono::nanoseconds> timeout, bool watchSources);
-
-/// Process-wide set-up before anything else, among it reading the user's
-/// number format once (see FormatSettings).
-void InitializePlatform();
-
-/// Ends `application`'s loop, as "Exit" would, when the system asks the
-/// process to end (on Linux the signals TERM and INT, which
-/// InitializePlatform holds back for this). Watches while the result lives;
-/// null where the platform has no such requests.
-std::unique_ptr<IEventSource> WatchTerminationRequests(TApplication& application);
-
-/// Reports to `application`'s DesktopMotion() what the platform, beside the
-/// window system, says of animations (on Linux KDE's settings file, whatever
-/// the window system; on Windows the animation switch and battery saver),
-/// now and at every change. Watches while the result lives; null where
-/// nothing is watched, such as when the command line chose.
-std::unique_ptr<IMotionWatch> WatchDesktopMotion(TApplication& application);
-
-/// Hands memory the process has freed back to the system where its
-/// allocator keeps it: a closed menu frees its image and layouts between
-/// blocks that live on, which would otherwise stay resident.
-void ReleaseFreedMemory();
-
-/// Shows an error that ended start-up the way the platform does: titled
-/// "Application Error", giving the error's kind, the program and its message.
-void ShowStartupError(const ErrorDescription& error);
 
 }  // namespace ui

@@ -1,0 +1,14 @@
+#pragma once
+/// Each Linux back end's way in, defined in its folder; both throw
+/// std::runtime_error when their window system cannot be reached.
+
+#include <memory>
+
+#include "ui/window_system.h"
+
+namespace ui {
+
+std::unique_ptr<IWindowBackend> ConnectX11(TApplication& application);      // ui/x11
+std::unique_ptr<IWindowBackend> ConnectWayland(TApplication& application);  // ui/wayland
+
+}  // namespace ui
