@@ -128,7 +128,7 @@ std::optional<std::filesystem::path> RememberedPlacesFile() {
   if (local == nullptr || *local == L'\0') return std::nullopt;
   return fs::path(local) / L"cpu-gauge" / L"position";
 #else
-  // The base directory specification ignores a relative XDG_STATE_HOME.
+  // A relative XDG_STATE_HOME means nothing to the desktop: the default stands in.
   const char* state = std::getenv("XDG_STATE_HOME");
   if (state != nullptr && state[0] == '/') return fs::path(state) / "cpu-gauge" / "position";
   const char* home = std::getenv("HOME");
