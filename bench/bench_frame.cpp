@@ -306,6 +306,22 @@ void BM_TickFrameStraightforward(benchmark::State& state) { TickFrame(state, tru
 BENCHMARK(BM_TickFrame);
 BENCHMARK(BM_TickFrameStraightforward);
 
+// The tick of a still glow at a steady load: only the clock rate's line changes.
+void BM_StillTickFrame(benchmark::State& state) {
+  ui::TApplication app;
+  BenchForm form(app, false);
+  FullLoad(form);
+  form.PresentedArea = form.PresentedRects = form.OutlineRects = form.OutlineArea = 0;
+  int tick = 0;
+  for (auto _ : state) {
+    ++tick;
+    form.Text->SetText("CPU\r\n34" + std::to_string(10 + tick % 90) + ".00 MHz\r\n100%");
+    form.PulseTo(230.0f);
+  }
+  Report(state, form);
+}
+BENCHMARK(BM_StillTickFrame);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -196,11 +196,21 @@ void TCanvas::FillCoverage(const TRect& area, const std::uint8_t* coverage, int 
                            TAlphaColor color) {
   const TPixel source = Premultiply(color);
   if (source == 0) return;
-  ForEachPixel(area, [&](int x, int y, TPixel& pixel) {
-    const std::uint32_t level =
-        coverage[static_cast<std::ptrdiff_t>(y - area.Y) * stride + (x - area.X)];
-    if (level != 0) pixel = Over(ScalePixel(source, level), pixel);
-  });
+  // A label's box is mostly clear between its glyphs: this runs over every
+  // pixel of it each time a reading changes, so it walks rows by pointer.
+  TRunList runs;
+  for (int y = area.Y; y < area.Y + area.Height; ++y) {
+    DrawableRuns(y, {area.X, area.X + area.Width}, runs);
+    const std::uint8_t* levels = coverage + static_cast<std::ptrdiff_t>(y - area.Y) * stride;
+    for (const TRun& run : runs) {
+      TPixel* out = &PixelAt(run.Left, y);
+      const std::uint8_t* level = levels + (run.Left - area.X);
+      for (int i = 0; i < run.Right - run.Left; ++i) {
+        if (level[i] == 0) continue;
+        out[i] = Over(level[i] == 255 ? source : ScalePixel(source, level[i]), out[i]);
+      }
+    }
+  }
 }
 
 void TCanvas::DrawTextIn(const TextLayout& text, const TRectF& box) {

@@ -129,6 +129,7 @@ struct FormRenderer::Impl {
   // Per-frame scratch, kept to avoid allocating in every frame.
   std::vector<TRect> dirty_;
   std::vector<TRect> overlayDirty_;
+  std::vector<TRect> overlayMoved_;
   std::vector<TRect> forced_;
   std::vector<std::size_t> changedItems_;
   TRunList dirtyRow_;
@@ -210,12 +211,25 @@ void FormRenderer::Impl::RedrawOverlay(bool glowNow) {
     const bool glowBefore = c.Index == 0 && c.Existed && c.WasRadialGlow && shownHasGlow_;
     if (glowBefore && glowNow) continue;
     changedItems_.push_back(c.Index);
-    if (c.Existed) AppendArea(overlayDirty_, c.Before, width_, height_);
-    AppendArea(overlayDirty_, items[c.Index].Bounds, width_, height_);
   }
-  for (const TRect& r : removed_) AppendArea(overlayDirty_, r, width_, height_);
-  if (overlayDirty_.empty() && !all) return;
-  overlay_.Update(items, glowNow ? 1 : 0, changedItems_, all);
+  if (changedItems_.empty() && !all) return;
+  const std::size_t first = glowNow ? 1 : 0;
+  overlayMoved_.clear();
+  overlay_.Update(items, first, changedItems_, all, overlayMoved_);
+  if (all) {
+    // Elements changed places: everything they touched before and now.
+    for (const TItemChange& c : changes_) {
+      const bool glowBefore = c.Index == 0 && c.Existed && c.WasRadialGlow && shownHasGlow_;
+      if (glowBefore && glowNow) continue;
+      if (c.Existed) AppendArea(overlayDirty_, c.Before, width_, height_);
+      AppendArea(overlayDirty_, items[c.Index].Bounds, width_, height_);
+    }
+    for (const TRect& r : removed_) AppendArea(overlayDirty_, r, width_, height_);
+  } else {
+    // A label whose reading changed differs from its last drawing in a few
+    // glyphs; only those are laid together and computed again.
+    for (const TRect& r : overlayMoved_) AppendArea(overlayDirty_, r, width_, height_);
+  }
   overlay_.Compose(overlayDirty_);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/render/overlay_layer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "ui/render/canvas.h"
@@ -16,7 +17,8 @@ OverlayLayer::OverlayLayer(int width, int height)
 }
 
 void OverlayLayer::Update(const std::vector<TPaintItem>& items, std::size_t first,
-                          const std::vector<std::size_t>& changed, bool all) {
+                          const std::vector<std::size_t>& changed, bool all,
+                          std::vector<TRect>& moved) {
   const std::size_t count = items.size() > first ? items.size() - first : 0;
   if (all || elements_.size() != count) {
     elements_.resize(count);
@@ -24,10 +26,47 @@ void OverlayLayer::Update(const std::vector<TPaintItem>& items, std::size_t firs
     for (std::size_t i = 0; i < count; ++i) Draw(elements_[i], items[first + i]);
   } else {
     for (std::size_t index : changed) {
-      if (index >= first) Draw(elements_[index - first], items[index]);
+      if (index < first) continue;
+      Element& element = elements_[index - first];
+      const TPaintItem& item = items[index];
+      if (element.Bounds == item.Bounds && !item.Bounds.IsEmpty()) {
+        const TRect differs = Redraw(element, item);
+        if (!differs.IsEmpty()) moved.push_back(differs);
+        continue;
+      }
+      if (!element.Bounds.IsEmpty()) moved.push_back(element.Bounds);
+      Draw(element, item);
+      if (!item.Bounds.IsEmpty()) moved.push_back(item.Bounds);
     }
   }
   FitStorage();
+}
+
+TRect OverlayLayer::Redraw(Element& element, const TPaintItem& item) {
+  std::swap(previous_, element.Surface);
+  Draw(element, item);
+  const TImageView& now = element.Surface.View();
+  const TImageView& before = previous_.View();
+  const auto rowBytes = static_cast<std::size_t>(now.Width) * sizeof(TPixel);
+  int top = now.Height;
+  int bottom = 0;
+  int left = now.Width;
+  int right = 0;
+  for (int y = 0; y < now.Height; ++y) {
+    const TPixel* a = now.Row(y);
+    const TPixel* b = before.Row(y);
+    if (std::memcmp(a, b, rowBytes) == 0) continue;
+    top = std::min(top, y);
+    bottom = y + 1;
+    int l = 0;
+    while (a[l] == b[l]) ++l;
+    int r = now.Width;
+    while (a[r - 1] == b[r - 1]) --r;
+    left = std::min(left, l);
+    right = std::max(right, r);
+  }
+  if (top >= bottom) return {};
+  return {element.Bounds.X + left, element.Bounds.Y + top, right - left, bottom - top};
 }
 
 void OverlayLayer::Draw(Element& element, const TPaintItem& item) {

@@ -31,9 +31,12 @@ class OverlayLayer {
   OverlayLayer(int width, int height);
 
   /// Draws again the layers of `items` from index `first` on whose index is
-  /// in `changed`, or all of them when `all`.
+  /// in `changed`, or all of them when `all`. Unless `all`, adds to `moved`
+  /// where the layer's pixels may now differ: the box of the pixels that
+  /// really changed for an element redrawn in its place (often a few glyphs
+  /// of a label), both boxes for one that moved or changed size.
   void Update(const std::vector<TPaintItem>& items, std::size_t first,
-              const std::vector<std::size_t>& changed, bool all);
+              const std::vector<std::size_t>& changed, bool all, std::vector<TRect>& moved);
   /// Lays the element layers together again inside `areas`, or over the
   /// whole layer when Update moved its storage.
   void Compose(const std::vector<TRect>& areas);
@@ -58,6 +61,9 @@ class OverlayLayer {
     TImage Surface;
   };
   void Draw(Element& element, const TPaintItem& item);
+  /// Draws the element again where it was, and gives the box of the pixels
+  /// that differ from its last drawing, in drawing coordinates.
+  TRect Redraw(Element& element, const TPaintItem& item);
   void FitStorage();
   void ComposeArea(const TRect& area);
   TPixel* WritableAt(int x, int y) { return const_cast<TPixel*>(std::as_const(*this).At(x, y)); }
@@ -74,6 +80,8 @@ class OverlayLayer {
   std::vector<TPixel> clearRow_;
   std::vector<TRun> extents_;
   std::vector<Element> elements_;
+  // An element's last drawing while it is drawn again, to compare with.
+  TImage previous_;
   ControlPainter painter_;
 };
 

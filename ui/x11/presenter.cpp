@@ -18,6 +18,9 @@ namespace ui::x11 {
 namespace {
 
 constexpr std::size_t kPutImageHeaderBytes = 24;
+/// Below this a frame costs less copied into the requests than announced
+/// through a segment and answered.
+constexpr std::size_t kSmallFrameBytes = 32 * 1024;
 
 bool ServerOrderIsNative(xcb_connection_t* connection) {
   const bool serverLittle =
@@ -140,6 +143,15 @@ void Presenter::Present(const std::uint8_t* pixels, int stride, const std::vecto
     if (!rect.IsEmpty()) clipped_.push_back(rect);
   }
   if (clipped_.empty()) return;
+  std::size_t bytes = 0;
+  for (const TRect& r : clipped_) bytes += BytesOf(r);
+  // A frame of a few glyphs or a rim a pixel wide goes in the requests: the
+  // server copies it before it returns to us, so no word of completion comes
+  // back, and neither it nor we wake again for one.
+  if (bytes <= kSmallFrameBytes) {
+    for (const TRect& rect : clipped_) PresentByRequests(pixels, stride, rect);
+    return;
+  }
   // Laid over the desktop, the picture must be copied all the same.
   if (UsesSharedMemory() && pixels == segments_[kPicture].Memory && background_ == nullptr &&
       stride == width_ * 4) {
@@ -147,8 +159,6 @@ void Presenter::Present(const std::uint8_t* pixels, int stride, const std::vecto
     return;
   }
   if (UsesSharedMemory()) {
-    std::size_t bytes = 0;
-    for (const TRect& r : clipped_) bytes += BytesOf(r);
     // Overlapping rectangles (exposures can overlap) may add up to more
     // than the segment holds; their bounding box never does.
     if (bytes > segments_[0].Size) clipped_.assign(1, BoundingBox(clipped_));
