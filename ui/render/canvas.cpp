@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "ui/rect_ops.h"
 #include "ui/render/circle_coverage.h"
@@ -205,7 +206,15 @@ void TCanvas::FillCoverage(const TRect& area, const std::uint8_t* coverage, int 
     for (const TRun& run : runs) {
       TPixel* out = &PixelAt(run.Left, y);
       const std::uint8_t* level = levels + (run.Left - area.X);
-      for (int i = 0; i < run.Right - run.Left; ++i) {
+      const int count = run.Right - run.Left;
+      for (int i = 0; i < count; ++i) {
+        // Eight clear levels at a time: most of the box lies between glyphs.
+        std::uint64_t eight = 1;
+        if (i + 8 <= count) std::memcpy(&eight, level + i, sizeof eight);
+        if (eight == 0) {
+          i += 7;
+          continue;
+        }
         if (level[i] == 0) continue;
         out[i] = Over(level[i] == 255 ? source : ScalePixel(source, level[i]), out[i]);
       }
