@@ -2,7 +2,9 @@
 # its Wayland back end, the gauge through XWayland, and the plain reference
 # (bench/reference_glow) through XWayland cost: their own CPU, sway's and
 # Xwayland's, at rest (the load at 2 %, the small pulse) and at full load.
-#   bash tests/wayland/measure_cost.sh build/cpu-gauge [seconds per stretch] [rounds]
+#   bash tests/wayland/measure_cost.sh build/cpu-gauge [seconds per stretch] [rounds] [LANDED]
+# LANDED, when given, is another build of the gauge (the last landing), run
+# on its Wayland back end in the same rotation.
 # The gauges read the load from a counter file held at that load and bound
 # over /proc/stat in their own mount namespace, so the host's own load does
 # not move the pulse. Stretches alternate, so drift touches all alike. CPU is
@@ -12,6 +14,8 @@ source "$(dirname "$0")/../x11/measure_lib.sh"
 
 STRETCH=${2:-15}
 ROUNDS=${3:-2}
+LANDED=${4:+$(readlink -f "$4")}
+[[ -z $LANDED || -x $LANDED ]] || fail "not a program: $4"
 REFERENCE=$(dirname "$GAUGE")/bench/reference_glow
 COUNTERS_HELPER=$(dirname "$GAUGE")/tests/x11/x11_test_helper
 [[ -x $REFERENCE && -x $COUNTERS_HELPER ]] || fail "build the benchmarks and the X11 test helper first"
@@ -42,6 +46,12 @@ X_DISPLAY=$(tr '\0' '\n' <"/proc/$XWAYLAND_PID/cmdline" | grep -m1 '^:[0-9]*$') 
 run_program() {
   case $1 in
     wayland) launch_gauge ;;
+    landed)
+      local own=$GAUGE_RUN
+      GAUGE_RUN=$LANDED_RUN
+      launch_gauge
+      GAUGE_RUN=$own
+      ;;
     xwayland) launch_gauge "DISPLAY=$X_DISPLAY" CPU_GAUGE_WINDOW_SYSTEM=x11 ;;
     reference)
       local stop=()
@@ -69,11 +79,21 @@ stretch() {
     'BEGIN {printf "%.2f %.2f %.2f\n", o / s / 1e7, w / s / 1e7, x / s / 1e7}'
 }
 
+KINDS=(wayland xwayland reference)
+if [[ -n $LANDED ]]; then
+  # From a folder the sway user can read, as the gauge itself may be.
+  mkdir -p -m 0755 "$WORK/landed"
+  cp "$LANDED" "$WORK/landed/cpu-gauge"
+  chmod 0755 "$WORK/landed/cpu-gauge"
+  LANDED_RUN=$WORK/landed/cpu-gauge
+  KINDS=(wayland landed xwayland reference)
+fi
+
 for load in rest full; do
   if [[ $load == rest ]]; then counters 2; else counters 100; fi
   : >"$WORK/$load"
   for round in $(seq "$ROUNDS"); do
-    for kind in wayland xwayland reference; do
+    for kind in "${KINDS[@]}"; do
       echo "$kind $(stretch "$kind" "$load")" >>"$WORK/$load"
       note "$load, round $round: $(tail -1 "$WORK/$load")"
     done
@@ -83,10 +103,10 @@ done
 echo "One sway session at 60 Hz, $ROUNDS rounds of $STRETCH s each, % of one core (means):"
 printf '%-10s %-26s %8s %8s %9s %8s\n' load program own sway Xwayland all
 for load in rest full; do
-  for kind in wayland xwayland reference; do
+  for kind in "${KINDS[@]}"; do
     awk -v k="$kind" -v l="$load" '$1 == k {o += $2; w += $3; x += $4; n++}
       END {printf "%-10s %-26s %8.2f %8.2f %9.2f %8.2f\n", l,
-        (k == "wayland" ? "gauge, Wayland back end" : k == "xwayland" ? "gauge through XWayland" : "reference through XWayland"),
+        (k == "wayland" ? "gauge, Wayland back end" : k == "landed" ? "landing, Wayland back end" : k == "xwayland" ? "gauge through XWayland" : "reference through XWayland"),
         o / n, w / n, x / n, (o + w + x) / n}' "$WORK/$load"
   done
 done
