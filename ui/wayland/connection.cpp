@@ -123,7 +123,7 @@ TPointF PointOf(wl_fixed_t x, wl_fixed_t y) {
 
 }  // namespace
 
-WaylandConnection::WaylandConnection(TApplication& application) : application_(application) {
+WaylandConnection::WaylandConnection(IEventLoop& loop) : loop_(loop) {
   const char* name = std::getenv("WAYLAND_DISPLAY");
   const char* socket = std::getenv("WAYLAND_SOCKET");
   // Without either, libwayland would try "wayland-0": a session that names
@@ -153,11 +153,11 @@ WaylandConnection::WaylandConnection(TApplication& application) : application_(a
     throw std::runtime_error(std::string("the Wayland compositor offers no ") + missing);
   }
   xkbContext_.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
-  application_.AddEventSource(this);
+  loop_.AddEventSource(this);
 }
 
 WaylandConnection::~WaylandConnection() {
-  application_.RemoveEventSource(this);
+  loop_.RemoveEventSource(this);
   if (cursorSurface_ != nullptr) wl_surface_destroy(cursorSurface_);
   if (cursorTheme_ != nullptr) wl_cursor_theme_destroy(cursorTheme_);
   if (pointer_ != nullptr) wl_pointer_release(pointer_);

@@ -1,7 +1,7 @@
 #pragma once
 /// The one connection to the Wayland compositor: the globals the windows
 /// use, the outputs (see outputs.h), the seat's pointer and keyboard, and
-/// the event source the application loop waits on. Input goes to the window
+/// the event source the loop waits on. Input goes to the window
 /// whose surface it names; keys go to the window that holds the keyboard.
 
 #include <wayland-client.h>
@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "ui/application.h"
+#include "ui/event_loop.h"
 #include "ui/popup_menu.h"
 #include "ui/types.h"
 #include "ui/wayland/outputs.h"
@@ -52,14 +52,14 @@ struct Deleter {
 class WaylandConnection final : public IEventSource {
  public:
   /// Connects to the compositor named by WAYLAND_DISPLAY and registers with
-  /// `application`'s loop. Throws std::runtime_error when there is none, or
+  /// `loop`. Throws std::runtime_error when there is none, or
   /// when it offers no layer surfaces.
-  explicit WaylandConnection(TApplication& application);
+  explicit WaylandConnection(IEventLoop& loop);
   ~WaylandConnection() override;
   WaylandConnection(const WaylandConnection&) = delete;
   WaylandConnection& operator=(const WaylandConnection&) = delete;
 
-  TApplication& Application() const { return application_; }
+  IEventLoop& Loop() const { return loop_; }
   wl_display* Display() const { return display_; }
   wl_compositor* Compositor() const { return compositor_; }
   wl_shm* Shm() const { return shm_; }
@@ -113,7 +113,7 @@ class WaylandConnection final : public IEventSource {
   void ShowCursor(std::uint32_t serial);
   void CheckFailure();
 
-  TApplication& application_;
+  IEventLoop& loop_;
   wl_display* display_ = nullptr;
   wl_registry* registry_ = nullptr;
   wl_compositor* compositor_ = nullptr;

@@ -111,7 +111,7 @@ WaylandWindow::~WaylandWindow() {
 }
 
 void WaylandWindow::Teardown() {
-  TimerQueue& timers = connection_->Application().Timers();
+  TimerQueue& timers = connection_->Loop().Timers();
   if (unseenTimer_ != kNoTimer) timers.Stop(unseenTimer_);
   if (settleTimer_ != kNoTimer) timers.Stop(settleTimer_);
   unseenTimer_ = settleTimer_ = kNoTimer;
@@ -182,7 +182,7 @@ void WaylandWindow::MakeLayerSurface(TOffset margins) {
 void WaylandWindow::DropSurface() {
   if (surface_ == nullptr) return;
   if (WaylandWindow* child = std::exchange(child_, nullptr)) child->ParentGone();
-  if (unseenTimer_ != kNoTimer) connection_->Application().Timers().Stop(unseenTimer_);
+  if (unseenTimer_ != kNoTimer) connection_->Loop().Timers().Stop(unseenTimer_);
   unseenTimer_ = kNoTimer;
   connection_->RemoveSurface(surface_);
   // A callback of a surface that is gone would never come, and frames
@@ -305,7 +305,7 @@ void WaylandWindow::ScheduleSettle(bool displays, std::chrono::nanoseconds after
   // Out of the compositor's events: the form reads the outputs and moves
   // the window, and a surface made in the middle of an event's dispatch
   // could meet events of the one it replaces.
-  settleTimer_ = connection_->Application().Timers().Start(
+  settleTimer_ = connection_->Loop().Timers().Start(
       after,
       [this] {
         settleTimer_ = kNoTimer;
@@ -429,7 +429,7 @@ void WaylandWindow::WatchForUnseen() {
   const auto waited = std::chrono::steady_clock::now() - frameAsked_;
   const auto left =
       std::max<std::chrono::nanoseconds>(kUnseenAfter - waited, std::chrono::milliseconds(1));
-  unseenTimer_ = connection_->Application().Timers().Start(
+  unseenTimer_ = connection_->Loop().Timers().Start(
       left,
       [this] {
         unseenTimer_ = kNoTimer;
@@ -612,7 +612,7 @@ void WaylandWindow::LeftOutput(wl_output* output) {
   // the surface again.
   if (frameCallback_ != nullptr) wl_callback_destroy(frameCallback_);
   frameCallback_ = nullptr;
-  if (unseenTimer_ != kNoTimer) connection_->Application().Timers().Stop(unseenTimer_);
+  if (unseenTimer_ != kNoTimer) connection_->Loop().Timers().Stop(unseenTimer_);
   unseenTimer_ = kNoTimer;
   events_.WindowFrameRequestsStopped();
   Unseen();
