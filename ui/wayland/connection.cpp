@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ui/input_codes.h"
 #include "ui/program.h"
 
 namespace ui::wayland {
@@ -86,36 +87,7 @@ const wl_keyboard_listener kKeyboardListener{
     [](void*, wl_keyboard*, std::int32_t, std::int32_t) {},
 };
 
-std::optional<TMouseButton> ButtonOf(std::uint32_t code) {
-  switch (code) {
-    case BTN_LEFT:
-      return TMouseButton::mbLeft;
-    case BTN_RIGHT:
-      return TMouseButton::mbRight;
-    case BTN_MIDDLE:
-      return TMouseButton::mbMiddle;
-    default:
-      return std::nullopt;
-  }
-}
-
-TMenuKey MenuKeyOf(xkb_keysym_t symbol) {
-  switch (symbol) {
-    case XKB_KEY_Escape:
-      return TMenuKey::Escape;
-    case XKB_KEY_Return:
-    case XKB_KEY_KP_Enter:
-      return TMenuKey::Enter;
-    case XKB_KEY_Up:
-    case XKB_KEY_KP_Up:
-      return TMenuKey::Up;
-    case XKB_KEY_Down:
-    case XKB_KEY_KP_Down:
-      return TMenuKey::Down;
-    default:
-      return TMenuKey::Other;
-  }
-}
+constexpr TButtonCodes kButtons{.Left = BTN_LEFT, .Middle = BTN_MIDDLE, .Right = BTN_RIGHT};
 
 TPointF PointOf(wl_fixed_t x, wl_fixed_t y) {
   return {static_cast<float>(wl_fixed_to_double(x)), static_cast<float>(wl_fixed_to_double(y))};
@@ -290,7 +262,7 @@ void WaylandConnection::PointerMotion(wl_fixed_t x, wl_fixed_t y) {
 
 void WaylandConnection::PointerButton(std::uint32_t serial, std::uint32_t timeMs,
                                       std::uint32_t button, std::uint32_t state) {
-  const auto which = ButtonOf(button);
+  const auto which = ButtonOf(button, kButtons);
   if (!which) return;
   const bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
   if (pressed) lastPressSerial_ = serial;
@@ -320,7 +292,7 @@ void WaylandConnection::KeyboardKeymap(std::uint32_t format, int fd, std::uint32
 void WaylandConnection::KeyboardKey(std::uint32_t key, std::uint32_t state) {
   if (state != WL_KEYBOARD_KEY_STATE_PRESSED || keyboardTaker_ == nullptr || !keyState_) return;
   // Evdev codes are 8 below the keymap's.
-  keyboardTaker_->KeyPressed(MenuKeyOf(xkb_state_key_get_one_sym(keyState_.get(), key + 8)));
+  keyboardTaker_->KeyPressed(MenuKeyOfKeysym(xkb_state_key_get_one_sym(keyState_.get(), key + 8)));
 }
 
 void WaylandConnection::KeyboardModifiers(std::uint32_t depressed, std::uint32_t latched,

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ui/event_loop.h"
-#include "ui/popup_menu.h"
+#include "ui/menu_key.h"
 #include "ui/types.h"
 #include "ui/wayland/outputs.h"
 #include "wlr-layer-shell-unstable-v1-client.h"

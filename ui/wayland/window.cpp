@@ -9,6 +9,7 @@
 
 #include "ui/program.h"
 #include "ui/render/pixel_runs.h"
+#include "ui/slowest_refresh.h"
 
 namespace ui::wayland {
 namespace {
@@ -628,19 +629,16 @@ void WaylandWindow::ReportRefresh() {
     }
   }
   if (scale > 0) ApplyScale(UsableScale(scale));
-  // The slowest output under the window; unknown while any of them is.
-  std::optional<std::chrono::nanoseconds> period;
-  bool known = !outputs_.empty();
+  TSlowestRefresh slowest;
   for (wl_output* handle : outputs_) {
     const Output* output = connection_->Outputs().Find(handle);
     if (output == nullptr || output->RefreshMilliHz <= 0) {
-      known = false;
-      break;
+      slowest.Add(std::nullopt);
+    } else {
+      slowest.Add(std::chrono::nanoseconds{1'000'000'000'000LL / output->RefreshMilliHz});
     }
-    const std::chrono::nanoseconds one{1'000'000'000'000LL / output->RefreshMilliHz};
-    period = period ? std::max(*period, one) : one;
   }
-  if (!known) period.reset();
+  const std::optional<std::chrono::nanoseconds> period = slowest.Period();
   if (refreshReported_ && period == refresh_) return;
   refreshReported_ = true;
   refresh_ = period;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "ui/input_codes.h"
 #include "ui/rect_ops.h"
 #include "ui/x11/keyboard.h"
 #include "ui/x11/window_properties.h"
@@ -23,18 +24,8 @@ constexpr std::uint32_t kTopLevelEventMask =
 constexpr std::uint16_t kGrabEventMask =
     XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
 
-std::optional<TMouseButton> ButtonOf(xcb_button_t detail) {
-  switch (detail) {
-    case 1:
-      return TMouseButton::mbLeft;
-    case 2:
-      return TMouseButton::mbMiddle;
-    case 3:
-      return TMouseButton::mbRight;
-    default:
-      return std::nullopt;  // the wheel and extra buttons
-  }
-}
+// The core protocol's numbers; 4 and up are the wheel and extra buttons.
+constexpr TButtonCodes kButtons{.Left = 1, .Middle = 2, .Right = 3};
 
 TShiftState ShiftOf(std::uint16_t state) {
   TShiftState shift;
@@ -287,7 +278,7 @@ void XWindow::HandlePointer(const xcb_generic_event_t& event) {
   TShiftState shift = ShiftOf(e.state);
   switch (event.response_type & 0x7F) {
     case XCB_BUTTON_PRESS:
-      if (auto button = ButtonOf(e.detail)) {
+      if (auto button = ButtonOf(e.detail, kButtons)) {
         shift.ssDouble = doubleClick_.Press(e.detail, e.time, e.root_x, e.root_y);
         if (!popup_ && !connection_->HasWindowManager()) {
           xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, window_, e.time);
@@ -296,7 +287,7 @@ void XWindow::HandlePointer(const xcb_generic_event_t& event) {
       }
       break;
     case XCB_BUTTON_RELEASE:
-      if (auto button = ButtonOf(e.detail)) events_.WindowRelease(*button, shift, client);
+      if (auto button = ButtonOf(e.detail, kButtons)) events_.WindowRelease(*button, shift, client);
       break;
     default:
       events_.WindowMotion(shift, client, e.root_x, e.root_y);

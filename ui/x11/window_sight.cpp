@@ -88,10 +88,8 @@ void WindowSight::ReadCrtcs() {
 }
 
 void WindowSight::ReportSeen() {
-  const bool seen = signals_.Seen();
-  if (seen == seen_) return;
-  seen_ = seen;
-  onSeen_(seen);
+  const auto reasons = signals_.Reasons();
+  if (const std::optional<bool> seen = seen_.Set(reasons)) onSeen_(*seen);
 }
 
 void WindowSight::ReportRefresh() {
