@@ -65,7 +65,7 @@ TPointF PointOf(wl_fixed_t x, wl_fixed_t y) {
 
 }  // namespace
 
-WaylandSeat::WaylandSeat() : xkbContext_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {}
+WaylandSeat::WaylandSeat() = default;
 
 WaylandSeat::~WaylandSeat() {
   if (cursorSurface_ != nullptr) wl_surface_destroy(cursorSurface_);
@@ -197,6 +197,9 @@ void WaylandSeat::PointerButton(std::uint32_t serial, std::uint32_t timeMs, std:
 }
 
 void WaylandSeat::KeyboardKeymap(std::uint32_t format, int fd, std::uint32_t size) {
+  // Made with the first keymap: a connection that ends at once, to a
+  // compositor without layer surfaces, never loads xkbcommon's tables.
+  if (!xkbContext_) xkbContext_.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
   if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 || !xkbContext_) {
     ::close(fd);
     return;
