@@ -7,13 +7,14 @@
 #include <optional>
 #include <vector>
 
+#include "ui/frame_pacing.h"
 #include "ui/timer_queue.h"
 
 namespace ui {
 
 class TAnimation;
 
-class TAnimationClock {
+class TAnimationClock final : public IFramePacing {
  public:
   static constexpr int kDefaultFrameRate = 60;
   static constexpr int kMinFrameRate = 5;
@@ -47,6 +48,16 @@ class TAnimationClock {
   bool PacedByDisplay() const { return pacedByDisplay_; }
   void DisplayReady();
   static constexpr std::chrono::milliseconds kDisplayPacedFallback{50};
+
+  // What the window's back end says of the displays' pace.
+  void DisplayRefreshChanged(std::optional<std::chrono::nanoseconds> period) override {
+    SetDisplayRefresh(period);
+  }
+  void FrameRequested() override {
+    SetPacedByDisplay(true);
+    DisplayReady();
+  }
+  void FrameRequestsStopped() override { SetPacedByDisplay(false); }
   /// Stops making frames while nobody can see them, and starts again. A
   /// pause keeps the reference time, so the first frame after it carries
   /// the whole pause, as a long frame does. Animations started meanwhile

@@ -14,6 +14,7 @@
 #include "ui/clock.h"
 #include "ui/desktop_motion.h"
 #include "ui/error_description.h"
+#include "ui/event_loop.h"
 #include "ui/event_source.h"
 #include "ui/timer_queue.h"
 #include "ui/user_choices.h"
@@ -23,7 +24,7 @@ namespace ui {
 class TCustomForm;
 class IWindowBackend;
 
-class TApplication {
+class TApplication final : public IEventLoop {
  public:
   explicit TApplication(const IClock& clock = MonotonicClock::Instance());
   ~TApplication();
@@ -53,7 +54,7 @@ class TApplication {
   /// the loop until the quit request is taken.
   void Run();
   /// Stops every timer and queues the quit request; acts once.
-  void Terminate();
+  void Terminate() override;
   /// One turn of the loop: pending events, expired timers, then repaints;
   /// then waits for more, unless the quit request came.
   void HandleMessage();
@@ -61,11 +62,11 @@ class TApplication {
   /// which it leaves for the main loop.
   void RunNestedLoop(const std::function<bool()>& done);
   /// Reports an error that escaped a handler; the loop goes on.
-  void HandleException(std::exception_ptr error);
+  void HandleException(std::exception_ptr error) override;
 
   bool Terminated() const { return terminated_; }
   bool Terminating() const { return terminating_; }
-  bool QuitRequested() const { return quitRequested_; }
+  bool QuitRequested() const override { return quitRequested_; }
   TCustomForm* MainForm() const { return mainForm_; }
   /// What the process ends with: 0 unless something ended the run abnormally.
   int ExitCode() const { return exitCode_; }
@@ -78,6 +79,9 @@ class TApplication {
   /// Whether animations keep still: the command line's choice where it made
   /// one, else the desktop's wish.
   bool ReducedMotion() const { return Choices.ReducedMotion.value_or(desktopMotion_.Reduced()); }
+  TDesktopMotion* DesktopMotionToFollow() override {
+    return Choices.ReducedMotion ? nullptr : &desktopMotion_;
+  }
 
   /// The one window system the application's windows live on, as handed
   /// in. Throws std::logic_error when none was.
@@ -87,13 +91,13 @@ class TApplication {
   /// before the first window.
   void UseWindowSystem(std::unique_ptr<IWindowBackend> windowSystem);
 
-  TimerQueue& Timers() { return timers_; }
+  TimerQueue& Timers() override { return timers_; }
   /// The clock that drives every running animation on this loop.
   TAnimationClock& Animations() { return animations_; }
-  const IClock& Clock() const { return clock_; }
+  const IClock& Clock() const override { return clock_; }
 
-  void AddEventSource(IEventSource* source);
-  void RemoveEventSource(IEventSource* source);
+  void AddEventSource(IEventSource* source) override;
+  void RemoveEventSource(IEventSource* source) override;
   /// Work done at the end of every turn, after events and timers: repaints.
   void AddIdleHandler(std::function<void()> handler) {
     idleHandlers_.push_back(std::move(handler));
@@ -109,8 +113,7 @@ class TApplication {
   void SetWaiter(Waiter waiter) { waiter_ = std::move(waiter); }
 
   /// Where error reports go; stderr unless replaced.
-  using Reporter = std::function<void(const std::string& report)>;
-  void SetReporter(Reporter reporter) { reporter_ = std::move(reporter); }
+  void SetReporter(Reporter reporter) override { reporter_ = std::move(reporter); }
 
  private:
   void AdoptForm(std::unique_ptr<TCustomForm> form);

@@ -2,6 +2,7 @@
 /// The object tree: named objects that own their children, with properties
 /// that can be found by name at run time (for animations).
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,11 @@ std::optional<TPropertyPath> ResolvePropertyPath(TPersistent& root, std::string_
 
 class TControl;
 class TCustomForm;
+
+class TFmxObject;
+
+/// What a component calls when something happens to it, handed itself.
+using TNotifyEvent = std::function<void(TFmxObject* sender)>;
 
 /// A named node of the tree. A parent owns its children and destroys them with itself.
 class TFmxObject : public TPersistent {

@@ -31,18 +31,9 @@ class TForm::WindowEvents final : public IWindowEvents {
   void WindowSystemLost() override { form_.ConnectionLost(); }
   void WindowSeenChanged(bool seen) override { form_.SeenChanged(seen); }
   void WindowCaptureLost() override { form_.CaptureLost(); }
-  void WindowRefreshChanged(std::optional<std::chrono::nanoseconds> period) override {
-    form_.Application().Animations().SetDisplayRefresh(period);
-  }
   void WindowDisplaysChanged() override { form_.DisplaysChanged(); }
-  void WindowReadyForFrame() override {
-    TAnimationClock& clock = form_.Application().Animations();
-    clock.SetPacedByDisplay(true);
-    clock.DisplayReady();
-  }
-  void WindowFrameRequestsStopped() override {
-    form_.Application().Animations().SetPacedByDisplay(false);
-  }
+  // The form's animations run on the loop's clock, so the window paces it.
+  IFramePacing* FramePacing() override { return &form_.Application().Animations(); }
 
  private:
   TForm& form_;

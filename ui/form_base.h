@@ -19,8 +19,6 @@ enum class TFormPosition { Designed, ScreenCenter };
 enum class TFormStyle { Normal, StayOnTop };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 
-using TNotifyEvent = std::function<void(TFmxObject* sender)>;
-
 class TCustomForm : public TFmxObject {
  public:
   explicit TCustomForm(TApplication& application) : application_(application) {}

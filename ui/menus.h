@@ -5,7 +5,6 @@
 #include <string>
 
 #include "ui/component.h"
-#include "ui/form_base.h"
 
 namespace ui {
 

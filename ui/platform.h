@@ -17,7 +17,7 @@
 
 namespace ui {
 
-class TApplication;
+class IEventLoop;
 class IMotionWatch;
 
 /// Waits until one of `sources` has something to read or `timeout` has
@@ -31,18 +31,18 @@ void WaitForEventSources(std::vector<TWatchedSource>& sources,
 /// number format once (see FormatSettings).
 void InitializePlatform();
 
-/// Ends `application`'s loop, as "Exit" would, when the system asks the
+/// Ends `loop`, as "Exit" would, when the system asks the
 /// process to end (on Linux the signals TERM and INT, which
 /// InitializePlatform holds back for this). Watches while the result lives;
 /// null where the platform has no such requests.
-std::unique_ptr<IEventSource> WatchTerminationRequests(TApplication& application);
+std::unique_ptr<IEventSource> WatchTerminationRequests(IEventLoop& loop);
 
-/// Reports to `application`'s DesktopMotion() what the platform, beside the
+/// Reports to `loop`'s DesktopMotionToFollow() what the platform, beside the
 /// window system, says of animations (on Linux KDE's settings file, whatever
 /// the window system; on Windows the animation switch and battery saver),
 /// now and at every change. Watches while the result lives; null where
 /// nothing is watched, such as when the command line chose.
-std::unique_ptr<IMotionWatch> WatchDesktopMotion(TApplication& application);
+std::unique_ptr<IMotionWatch> WatchDesktopMotion(IEventLoop& loop);
 
 /// Hands memory the process has freed back to the system where its
 /// allocator keeps it: a closed menu frees its image and layouts between

@@ -1,6 +1,7 @@
 #include "ui/timer.h"
 
 #include "ui/application.h"
+#include "ui/form_base.h"
 
 namespace ui {
 

@@ -3,7 +3,6 @@
 /// once the description holding it has been read.
 
 #include "ui/component.h"
-#include "ui/form_base.h"
 #include "ui/timer_queue.h"
 
 namespace ui {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/frame_pacing.h"
 #include "ui/menu_key.h"
 #include "ui/placement.h"
 #include "ui/render/pixel_runs.h"
@@ -44,18 +45,20 @@ class IWindowEvents {
   /// the display is off, the session is locked, or the window is minimised,
   /// withdrawn or fully covered. A frame made meanwhile would be waste.
   virtual void WindowSeenChanged(bool seen) { (void)seen; }
-  /// The refresh period of the slowest display under the window, or none
-  /// when no display says: no frame comes faster than a display shows them.
-  virtual void WindowRefreshChanged(std::optional<std::chrono::nanoseconds> period) {
-    (void)period;
+  /// What this window's frames follow (the animation clock), which the
+  /// back end tells of the displays' pace directly; null where nothing
+  /// follows them (a menu's popup).
+  virtual IFramePacing* FramePacing() { return nullptr; }
+  /// Shorthands for a back end that tells the pace where it finds it.
+  void WindowRefreshChanged(std::optional<std::chrono::nanoseconds> period) {
+    if (IFramePacing* pacing = FramePacing()) pacing->DisplayRefreshChanged(period);
   }
-  /// The window system asks for the next frame now (Wayland's frame
-  /// callbacks): where it does, frames follow these requests.
-  virtual void WindowReadyForFrame() {}
-  /// The window system will ask for no frame for now (the window is on no
-  /// display, or it makes the window again): until WindowReadyForFrame
-  /// comes again, frames follow the animation clock's own timer.
-  virtual void WindowFrameRequestsStopped() {}
+  void WindowReadyForFrame() {
+    if (IFramePacing* pacing = FramePacing()) pacing->FrameRequested();
+  }
+  void WindowFrameRequestsStopped() {
+    if (IFramePacing* pacing = FramePacing()) pacing->FrameRequestsStopped();
+  }
   /// The window lost the pointer's capture, or the program the focus, to
   /// another window or program (a prompt, the start menu, a switch of
   /// tasks): whatever was following the pointer ends, as at a release.

@@ -14,7 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/application.h"
+#include "ui/desktop_motion.h"
+#include "ui/event_loop.h"
 #include "ui/kde_globals.h"
 #include "ui/platform.h"
 
@@ -65,8 +66,8 @@ std::optional<std::string> ReadSettingsFile(const std::filesystem::path& path) {
 
 class KdeMotionWatch final : public IMotionWatch, public IEventSource {
  public:
-  KdeMotionWatch(TApplication& application, const std::filesystem::path& folder)
-      : application_(application), file_(folder / kFileName) {
+  KdeMotionWatch(IEventLoop& loop, TDesktopMotion& motion, const std::filesystem::path& folder)
+      : loop_(loop), motion_(motion), file_(folder / kFileName) {
     fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     // KDE writes the file anew and renames it over the old one; an editor
     // may write it in place; either way the folder tells.
@@ -76,12 +77,12 @@ class KdeMotionWatch final : public IMotionWatch, public IEventSource {
       ::close(fd_);
       fd_ = -1;
     }
-    if (fd_ >= 0) application_.AddEventSource(this);
+    if (fd_ >= 0) loop_.AddEventSource(this);
     Read();
   }
   ~KdeMotionWatch() override {
     if (fd_ < 0) return;
-    application_.RemoveEventSource(this);
+    loop_.RemoveEventSource(this);
     ::close(fd_);
   }
   KdeMotionWatch(const KdeMotionWatch&) = delete;
@@ -118,21 +119,23 @@ class KdeMotionWatch final : public IMotionWatch, public IEventSource {
   void Read() {
     const std::optional<std::string> text = ReadSettingsFile(file_);
     const std::optional<double> factor = text ? KdeAnimationDurationFactor(*text) : std::nullopt;
-    application_.DesktopMotion().Report(TMotionSource::KdeGlobals, factor && *factor == 0);
+    motion_.Report(TMotionSource::KdeGlobals, factor && *factor == 0);
   }
 
-  TApplication& application_;
+  IEventLoop& loop_;
+  TDesktopMotion& motion_;
   std::filesystem::path file_;
   int fd_ = -1;
 };
 
 }  // namespace
 
-std::unique_ptr<IMotionWatch> WatchDesktopMotion(TApplication& application) {
-  if (application.Choices.ReducedMotion) return nullptr;
+std::unique_ptr<IMotionWatch> WatchDesktopMotion(IEventLoop& loop) {
+  TDesktopMotion* motion = loop.DesktopMotionToFollow();
+  if (motion == nullptr) return nullptr;
   const std::optional<std::filesystem::path> folder = ConfigFolder();
   if (!folder) return nullptr;
-  return std::make_unique<KdeMotionWatch>(application, *folder);
+  return std::make_unique<KdeMotionWatch>(loop, *motion, *folder);
 }
 
 }  // namespace ui

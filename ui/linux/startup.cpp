@@ -10,7 +10,7 @@
 #include <clocale>
 #include <cstdio>
 
-#include "ui/application.h"
+#include "ui/event_loop.h"
 #include "ui/format_settings.h"
 #include "ui/platform.h"
 #include "ui/program.h"
@@ -31,14 +31,14 @@ sigset_t TerminationSignals() {
 /// default action would kill it in the middle of a frame.
 class TerminationRequests final : public IEventSource {
  public:
-  explicit TerminationRequests(TApplication& application) : application_(application) {
+  explicit TerminationRequests(IEventLoop& loop) : loop_(loop) {
     const sigset_t signals = TerminationSignals();
     fd_ = ::signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
-    if (fd_ >= 0) application_.AddEventSource(this);
+    if (fd_ >= 0) loop_.AddEventSource(this);
   }
   ~TerminationRequests() override {
     if (fd_ < 0) return;
-    application_.RemoveEventSource(this);
+    loop_.RemoveEventSource(this);
     ::close(fd_);
   }
   TerminationRequests(const TerminationRequests&) = delete;
@@ -50,19 +50,19 @@ class TerminationRequests final : public IEventSource {
     signalfd_siginfo info;
     bool asked = false;
     while (::read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) asked = true;
-    if (asked) application_.Terminate();
+    if (asked) loop_.Terminate();
   }
   bool FlushAndCheckPending() override { return false; }
 
  private:
-  TApplication& application_;
+  IEventLoop& loop_;
   int fd_ = -1;
 };
 
 }  // namespace
 
-std::unique_ptr<IEventSource> WatchTerminationRequests(TApplication& application) {
-  return std::make_unique<TerminationRequests>(application);
+std::unique_ptr<IEventSource> WatchTerminationRequests(IEventLoop& loop) {
+  return std::make_unique<TerminationRequests>(loop);
 }
 
 void InitializePlatform() {

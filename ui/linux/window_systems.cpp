@@ -5,8 +5,14 @@
 
 #include "ui/linux/window_systems.h"
 
+#include "ui/application.h"
+
 namespace ui {
 
-std::vector<TWindowSystem> WindowSystems() { return {{"wayland", &ConnectWayland}, {"x11", &ConnectX11}}; }
+// A back end sees only the application's loop.
+std::vector<TWindowSystem> WindowSystems() {
+  return {{"wayland", [](TApplication& application) { return ConnectWayland(application); }},
+          {"x11", [](TApplication& application) { return ConnectX11(application); }}};
+}
 
 }  // namespace ui

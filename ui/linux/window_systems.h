@@ -4,11 +4,12 @@
 
 #include <memory>
 
+#include "ui/event_loop.h"
 #include "ui/window_system.h"
 
 namespace ui {
 
-std::unique_ptr<IWindowBackend> ConnectX11(TApplication& application);      // ui/x11
-std::unique_ptr<IWindowBackend> ConnectWayland(TApplication& application);  // ui/wayland
+std::unique_ptr<IWindowBackend> ConnectX11(IEventLoop& loop);      // ui/x11
+std::unique_ptr<IWindowBackend> ConnectWayland(IEventLoop& loop);  // ui/wayland
 
 }  // namespace ui

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/application.h"
+#include "ui/event_loop.h"
 #include "ui/wayland/connection.h"
 #include "ui/wayland/output_layout.h"
 #include "ui/wayland/window.h"
@@ -20,8 +20,8 @@ namespace {
 
 class WaylandBackend final : public IWindowBackend {
  public:
-  explicit WaylandBackend(TApplication& application)
-      : connection_(std::make_shared<WaylandConnection>(application)) {}
+  explicit WaylandBackend(IEventLoop& loop)
+      : connection_(std::make_shared<WaylandConnection>(loop)) {}
 
   TRect PrimaryWorkArea() override {
     const std::vector<TMonitorArea> monitors = Monitors();
@@ -58,8 +58,8 @@ class WaylandBackend final : public IWindowBackend {
 }  // namespace
 }  // namespace wayland
 
-std::unique_ptr<IWindowBackend> ConnectWayland(TApplication& application) {
-  return std::make_unique<wayland::WaylandBackend>(application);
+std::unique_ptr<IWindowBackend> ConnectWayland(IEventLoop& loop) {
+  return std::make_unique<wayland::WaylandBackend>(loop);
 }
 
 }  // namespace ui

@@ -9,14 +9,10 @@
 
 #include "ui/program.h"
 #include "ui/render/pixel_runs.h"
+#include "ui/slowest_refresh.h"
 
 namespace ui::wayland {
 namespace {
-
-/// A frame the compositor has not asked for within this long is not being
-/// shown: the surface is covered by a full-screen window, its output is off,
-/// or the session is locked. The animations rest until it asks again.
-constexpr std::chrono::milliseconds kUnseenAfter{250};
 
 /// Roundtrips to wait for the compositor's first configure; it sends one
 /// for the first commit, so a compositor that sends none is broken.
@@ -56,10 +52,6 @@ const xdg_popup_listener kPopupListener{
     [](void*, xdg_popup*, std::uint32_t) {},
 };
 
-const wl_callback_listener kFrameListener{
-    [](void* data, wl_callback*, std::uint32_t) { Self(data).FrameDone(); },
-};
-
 std::uint32_t ButtonCode(TMouseButton button) {
   switch (button) {
     case TMouseButton::mbLeft:
@@ -82,7 +74,10 @@ WaylandWindow::WaylandWindow(std::shared_ptr<WaylandConnection> connection,
       parent_(parent),
       main_(!(options.Popup && parent != nullptr && parent->layer_ != nullptr)),
       stayOnTop_(options.StayOnTop),
-      bounds_(options.Bounds) {
+      bounds_(options.Bounds),
+      frames_(
+          connection_->Loop().Timers(), events.FramePacing(),
+          [this](bool seen) { events_.WindowSeenChanged(seen); }, [this] { SendFrame(); }) {
   // The picture is drawn in device pixels, never stretched: on an output
   // of scale 2 the surface is half as large in the compositor's units.
   scale_ = UsableScale(main_ ? connection_->Outputs().LargestScale() : parent_->scale_);
@@ -111,23 +106,20 @@ WaylandWindow::~WaylandWindow() {
 }
 
 void WaylandWindow::Teardown() {
-  TimerQueue& timers = connection_->Application().Timers();
-  if (unseenTimer_ != kNoTimer) timers.Stop(unseenTimer_);
-  if (settleTimer_ != kNoTimer) timers.Stop(settleTimer_);
-  unseenTimer_ = settleTimer_ = kNoTimer;
+  frames_.Forget();
+  if (settleTimer_ != kNoTimer) connection_->Loop().Timers().Stop(settleTimer_);
+  settleTimer_ = kNoTimer;
   ReleaseKeyboard();
   ReleasePointer();
   if (parent_ != nullptr && parent_->child_ == this) parent_->child_ = nullptr;
   if (child_ != nullptr) child_->parent_ = nullptr;
   child_ = nullptr;
-  if (surface_ != nullptr) connection_->RemoveSurface(surface_);
-  if (frameCallback_ != nullptr) wl_callback_destroy(frameCallback_);
+  if (surface_ != nullptr) connection_->Seat().RemoveSurface(surface_);
   if (popup_ != nullptr) xdg_popup_destroy(popup_);
   if (xdgSurface_ != nullptr) xdg_surface_destroy(xdgSurface_);
   if (layer_ != nullptr) zwlr_layer_surface_v1_destroy(layer_);
   buffers_.reset();
   if (surface_ != nullptr) wl_surface_destroy(surface_);
-  frameCallback_ = nullptr;
   popup_ = nullptr;
   xdgSurface_ = nullptr;
   layer_ = nullptr;
@@ -140,7 +132,7 @@ void WaylandWindow::MakeSurface() {
   buffers_ = std::make_unique<ShmBuffers>(connection_->Shm(), bounds_.Width, bounds_.Height);
   surface_ = wl_compositor_create_surface(connection_->Compositor());
   wl_surface_add_listener(surface_, &kSurfaceListener, this);
-  connection_->AddSurface(surface_, this);
+  connection_->Seat().AddSurface(surface_, this);
   wl_surface_set_buffer_scale(surface_, scale_);
   configured_ = false;
   mapped_ = false;
@@ -182,13 +174,8 @@ void WaylandWindow::MakeLayerSurface(TOffset margins) {
 void WaylandWindow::DropSurface() {
   if (surface_ == nullptr) return;
   if (WaylandWindow* child = std::exchange(child_, nullptr)) child->ParentGone();
-  if (unseenTimer_ != kNoTimer) connection_->Application().Timers().Stop(unseenTimer_);
-  unseenTimer_ = kNoTimer;
-  connection_->RemoveSurface(surface_);
-  // A callback of a surface that is gone would never come, and frames
-  // would wait for it for good.
-  if (frameCallback_ != nullptr) wl_callback_destroy(frameCallback_);
-  frameCallback_ = nullptr;
+  frames_.Forget();
+  connection_->Seat().RemoveSurface(surface_);
   if (layer_ != nullptr) zwlr_layer_surface_v1_destroy(layer_);
   layer_ = nullptr;
   wl_surface_destroy(surface_);
@@ -199,7 +186,7 @@ void WaylandWindow::DropSurface() {
   output_ = nullptr;
   outputs_.clear();
   pointer_.reset();
-  events_.WindowFrameRequestsStopped();
+  frames_.Stop();
   // Whatever followed the pointer ends: no release will come for it.
   if (std::exchange(buttonsHeld_, 0) > 0) events_.WindowCaptureLost();
 }
@@ -244,8 +231,8 @@ void WaylandWindow::MakePopup(const TWindowOptions& options) {
   // the focus where it is, and keys follow the focus.
   parent_->SetKeyboardInteractivity(true);
   // Every press goes to the menu while it is open; one outside it ends it.
-  if (connection_->Seat() != nullptr) {
-    xdg_popup_grab(popup_, connection_->Seat(), connection_->LastPressSerial());
+  if (connection_->Seat().Get() != nullptr) {
+    xdg_popup_grab(popup_, connection_->Seat().Get(), connection_->Seat().LastPressSerial());
   }
   wl_surface_commit(surface_);
 }
@@ -293,11 +280,7 @@ void WaylandWindow::LayerClosed() {
   ScheduleSettle(true, closedUnshown_ > 1 ? kRetryAfterClosed : std::chrono::milliseconds(0));
 }
 
-void WaylandWindow::Unseen() {
-  if (!seen_) return;
-  seen_ = false;
-  events_.WindowSeenChanged(false);
-}
+void WaylandWindow::Unseen() { frames_.SetSeen(false); }
 
 void WaylandWindow::ScheduleSettle(bool displays, std::chrono::nanoseconds after) {
   displaysChanged_ = displaysChanged_ || displays;
@@ -305,7 +288,7 @@ void WaylandWindow::ScheduleSettle(bool displays, std::chrono::nanoseconds after
   // Out of the compositor's events: the form reads the outputs and moves
   // the window, and a surface made in the middle of an event's dispatch
   // could meet events of the one it replaces.
-  settleTimer_ = connection_->Application().Timers().Start(
+  settleTimer_ = connection_->Loop().Timers().Start(
       after,
       [this] {
         settleTimer_ = kNoTimer;
@@ -397,7 +380,7 @@ void WaylandWindow::Present(const std::uint8_t* pixels, int stride,
 }
 
 bool WaylandWindow::ReadyToDraw() const {
-  return !shown_ || buffers_ == nullptr || (frameCallback_ == nullptr && buffers_->HasFree());
+  return !shown_ || buffers_ == nullptr || (!frames_.Waiting() && buffers_->HasFree());
 }
 
 bool WaylandWindow::SendFrame() {
@@ -405,7 +388,7 @@ bool WaylandWindow::SendFrame() {
       pending_.empty()) {
     return false;
   }
-  if (frameCallback_ != nullptr) return false;  // the compositor has not asked for another yet
+  if (frames_.Waiting()) return false;  // the compositor has not asked for another yet
   // Shown once and now on no output: nobody sees it, and no callback would
   // come. Its first picture goes out, for the compositor maps a surface
   // only once it has one.
@@ -415,45 +398,10 @@ bool WaylandWindow::SendFrame() {
   wl_surface_attach(surface_, buffer, 0, 0);
   for (const TRect& r : pending_) wl_surface_damage_buffer(surface_, r.X, r.Y, r.Width, r.Height);
   pending_.clear();
-  frameCallback_ = wl_surface_frame(surface_);
-  wl_callback_add_listener(frameCallback_, &kFrameListener, this);
-  frameAsked_ = std::chrono::steady_clock::now();
+  frames_.Ask(surface_);
   wl_surface_commit(surface_);
   mapped_ = true;
-  WatchForUnseen();
   return true;
-}
-
-void WaylandWindow::WatchForUnseen() {
-  if (unseenTimer_ != kNoTimer || frameCallback_ == nullptr) return;
-  const auto waited = std::chrono::steady_clock::now() - frameAsked_;
-  const auto left =
-      std::max<std::chrono::nanoseconds>(kUnseenAfter - waited, std::chrono::milliseconds(1));
-  unseenTimer_ = connection_->Application().Timers().Start(
-      left,
-      [this] {
-        unseenTimer_ = kNoTimer;
-        if (frameCallback_ == nullptr) return;
-        if (std::chrono::steady_clock::now() - frameAsked_ < kUnseenAfter) {
-          WatchForUnseen();
-        } else if (seen_) {
-          seen_ = false;
-          events_.WindowSeenChanged(false);
-        }
-      },
-      true);
-}
-
-void WaylandWindow::FrameDone() {
-  wl_callback_destroy(frameCallback_);
-  frameCallback_ = nullptr;
-  if (!seen_) {
-    seen_ = true;
-    events_.WindowSeenChanged(true);
-  }
-  SendFrame();
-  // The animations move on now, and their frame goes out in this turn of the loop.
-  events_.WindowReadyForFrame();
 }
 
 void WaylandWindow::Show() {
@@ -490,11 +438,11 @@ bool WaylandWindow::CapturePointer() {
   // A held button keeps the pointer with this surface until its release.
   // A popup has the compositor's grab from the start, which still sends
   // presses on the gauge to the gauge: those come here too.
-  if (popup_ != nullptr) connection_->TakePointer(this);
+  if (popup_ != nullptr) connection_->Seat().TakePointer(this);
   return true;
 }
 
-void WaylandWindow::ReleasePointer() { connection_->ReleasePointer(this); }
+void WaylandWindow::ReleasePointer() { connection_->Seat().ReleasePointer(this); }
 
 TPointF WaylandWindow::FromScreen(TPointF screen) const {
   const auto scale = static_cast<float>(scale_);
@@ -539,12 +487,12 @@ void WaylandWindow::SetKeyboardInteractivity(bool on) {
 bool WaylandWindow::CaptureKeyboard() {
   // The gauge takes no keys of its own; only while its menu is open has it
   // asked the compositor for the keyboard (see MakePopup).
-  connection_->TakeKeyboard(this);
+  connection_->Seat().TakeKeyboard(this);
   return true;
 }
 
 void WaylandWindow::ReleaseKeyboard() {
-  connection_->ReleaseKeyboard(this);
+  connection_->Seat().ReleaseKeyboard(this);
   if (parent_ != nullptr && !lost_) parent_->SetKeyboardInteractivity(false);
 }
 
@@ -591,10 +539,7 @@ void WaylandWindow::EnteredOutput(wl_output* output) {
   ReportRefresh();
   // Back on an output after none: the compositor says by its callbacks
   // whether anybody sees it.
-  if (!seen_ && frameCallback_ == nullptr && !lost_) {
-    seen_ = true;
-    events_.WindowSeenChanged(true);
-  }
+  if (!frames_.Waiting() && !lost_) frames_.SetSeen(true);
   // A compositor may forget a surface's input region as it moves it to
   // another output; it is cheap to say again.
   if (shown_ && !lost_ && surface_ != nullptr) {
@@ -607,14 +552,8 @@ void WaylandWindow::LeftOutput(wl_output* output) {
   outputs_.erase(output);
   ReportRefresh();
   if (!outputs_.empty() || surface_ == nullptr) return;
-  // On no output the compositor may keep a frame callback for good: it is
-  // dropped, and the animation clock paces itself until an output shows
-  // the surface again.
-  if (frameCallback_ != nullptr) wl_callback_destroy(frameCallback_);
-  frameCallback_ = nullptr;
-  if (unseenTimer_ != kNoTimer) connection_->Application().Timers().Stop(unseenTimer_);
-  unseenTimer_ = kNoTimer;
-  events_.WindowFrameRequestsStopped();
+  // On no output the compositor may keep a frame callback for good.
+  frames_.Stop();
   Unseen();
 }
 
@@ -628,23 +567,20 @@ void WaylandWindow::ReportRefresh() {
     }
   }
   if (scale > 0) ApplyScale(UsableScale(scale));
-  // The slowest output under the window; unknown while any of them is.
-  std::optional<std::chrono::nanoseconds> period;
-  bool known = !outputs_.empty();
+  TSlowestRefresh slowest;
   for (wl_output* handle : outputs_) {
     const Output* output = connection_->Outputs().Find(handle);
     if (output == nullptr || output->RefreshMilliHz <= 0) {
-      known = false;
-      break;
+      slowest.Add(std::nullopt);
+    } else {
+      slowest.Add(std::chrono::nanoseconds{1'000'000'000'000LL / output->RefreshMilliHz});
     }
-    const std::chrono::nanoseconds one{1'000'000'000'000LL / output->RefreshMilliHz};
-    period = period ? std::max(*period, one) : one;
   }
-  if (!known) period.reset();
+  const std::optional<std::chrono::nanoseconds> period = slowest.Period();
   if (refreshReported_ && period == refresh_) return;
   refreshReported_ = true;
   refresh_ = period;
-  events_.WindowRefreshChanged(period);
+  if (IFramePacing* pacing = events_.FramePacing()) pacing->DisplayRefreshChanged(period);
 }
 
 void WaylandWindow::ConnectionLost() {

@@ -2,7 +2,7 @@
 /// A window on Wayland: the gauge is a layer surface on the top layer of
 /// one output, placed by its margins from that output's usable area; the
 /// menu is an xdg_popup of it. Frames go out when the compositor asks for
-/// the next (frame callbacks): none while it asks for none. The gauge
+/// the next (see frame_pacer.h): none while it asks for none. The gauge
 /// outlives its surface: when the output goes, or the compositor closes the
 /// surface, it makes a new one on an output that is there, now or once one
 /// comes.
@@ -16,6 +16,7 @@
 #include "ui/double_click.h"
 #include "ui/timer_queue.h"
 #include "ui/wayland/connection.h"
+#include "ui/wayland/frame_pacer.h"
 #include "ui/wayland/output_layout.h"
 #include "ui/wayland/outputs.h"
 #include "ui/wayland/shm_buffers.h"
@@ -61,7 +62,6 @@ class WaylandWindow final : public IBackendWindow,
   void PopupPlaced(int x, int y);
   void PopupDone();
   void LayerClosed();
-  void FrameDone();
   void EnteredOutput(wl_output* output);
   void LeftOutput(wl_output* output);
 
@@ -116,7 +116,6 @@ class WaylandWindow final : public IBackendWindow,
   /// size must divide by it, or it shows unscaled.
   int UsableScale(int scale) const;
   void ApplyScale(int scale);
-  void WatchForUnseen();
 
   std::shared_ptr<WaylandConnection> connection_;
   IWindowEvents& events_;
@@ -145,10 +144,6 @@ class WaylandWindow final : public IBackendWindow,
   xdg_surface* xdgSurface_ = nullptr;
   xdg_popup* popup_ = nullptr;
   std::unique_ptr<ShmBuffers> buffers_;
-  wl_callback* frameCallback_ = nullptr;
-  std::chrono::steady_clock::time_point frameAsked_;
-  TimerId unseenTimer_ = 0;
-  bool seen_ = true;
   bool configured_ = false;
   bool shown_ = false;
   bool lost_ = false;
@@ -169,6 +164,8 @@ class WaylandWindow final : public IBackendWindow,
   bool hasInputRegion_ = false;
   std::optional<std::chrono::nanoseconds> refresh_;
   bool refreshReported_ = false;
+  // Last: its callbacks reach the members above.
+  FramePacer frames_;
 };
 
 }  // namespace ui::wayland

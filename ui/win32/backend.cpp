@@ -1,6 +1,8 @@
 // The Windows side of the window interface: layered windows, for the gauge
 // and for a popup menu, and the monitors' work areas.
 
+#include "ui/win32/backend.h"
+
 #include <windows.h>
 
 #include <memory>
@@ -41,11 +43,10 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
 
 class Win32Backend final : public IWindowBackend {
  public:
-  explicit Win32Backend(TApplication& application)
-      : application_(application), messages_(application) {
+  explicit Win32Backend(IEventLoop& loop) : loop_(loop), messages_(loop) {
     // A window program has no console to write to: an error that escapes a
     // handler is shown in a message box, and the loop goes on after it.
-    application_.SetReporter([](const std::string& report) {
+    loop_.SetReporter([](const std::string& report) {
       ::MessageBoxW(nullptr, Widened(report).c_str(), Widened(kProgramName).c_str(),
                     MB_OK | MB_ICONERROR);
     });
@@ -64,7 +65,7 @@ class Win32Backend final : public IWindowBackend {
 
   std::unique_ptr<IBackendWindow> MakeWindow(const TWindowOptions& options,
                                              IWindowEvents& events) override {
-    return std::make_unique<LayeredWindow>(application_, messages_, options, events);
+    return std::make_unique<LayeredWindow>(loop_, messages_, options, events);
   }
 
   std::vector<TRect> MonitorWorkAreas() override {
@@ -80,17 +81,15 @@ class Win32Backend final : public IWindowBackend {
   }
 
  private:
-  TApplication& application_;
+  IEventLoop& loop_;
   MessageSource messages_;
 };
 
 }  // namespace
 }  // namespace win32
 
-std::vector<TWindowSystem> WindowSystems() {
-  return {{"win32", [](TApplication& application) -> std::unique_ptr<IWindowBackend> {
-             return std::make_unique<win32::Win32Backend>(application);
-           }}};
+std::unique_ptr<IWindowBackend> ConnectWin32(IEventLoop& loop) {
+  return std::make_unique<win32::Win32Backend>(loop);
 }
 
 }  // namespace ui

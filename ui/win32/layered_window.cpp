@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ui/application.h"
+#include "ui/event_loop.h"
 #include "ui/rect_ops.h"
 #include "ui/win32/message_source.h"
 #include "ui/win32/probe.h"
@@ -64,9 +64,9 @@ const wchar_t* GaugeWindowClass() {
   return name;
 }
 
-LayeredWindow::LayeredWindow(TApplication& application, MessageSource& messages,
+LayeredWindow::LayeredWindow(IEventLoop& loop, MessageSource& messages,
                              const TWindowOptions& options, IWindowEvents& events)
-    : application_(application), messages_(messages), events_(events), bounds_(options.Bounds) {
+    : loop_(loop), messages_(messages), events_(events), bounds_(options.Bounds) {
   // The window carries the program's one taskbar entry itself (WS_EX_APPWINDOW):
   // under Wine an owned window would be left off the taskbar and an
   // invisible owner could show as a second entry.
@@ -99,7 +99,7 @@ LayeredWindow::LayeredWindow(TApplication& application, MessageSource& messages,
   bits_ = static_cast<std::uint8_t*>(bits);
   std::fill_n(bits_, static_cast<std::size_t>(bounds_.Width) * bounds_.Height * 4, 0);
   previousBitmap_ = ::SelectObject(surfaceDc_.get(), surface_.get());
-  if (!popup_) watch_ = std::make_unique<WindowWatch>(application_, handle, events_);
+  if (!popup_) watch_ = std::make_unique<WindowWatch>(loop_, handle, events_);
 }
 
 LayeredWindow::~LayeredWindow() {
@@ -204,7 +204,7 @@ LRESULT CALLBACK LayeredWindow::Procedure(HWND window, UINT message, WPARAM wPar
   try {
     return self->Handle(message, wParam, lParam);
   } catch (...) {
-    self->application_.HandleException(std::current_exception());
+    self->loop_.HandleException(std::current_exception());
     return 0;
   }
 }

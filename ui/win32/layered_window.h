@@ -16,7 +16,7 @@
 #include "ui/window_system.h"
 
 namespace ui {
-class TApplication;
+class IEventLoop;
 }
 
 namespace ui::win32 {
@@ -26,7 +26,7 @@ class MessageSource;
 class LayeredWindow final : public IBackendWindow {
  public:
   /// Creates the window, hidden. Throws std::runtime_error when Windows refuses.
-  LayeredWindow(TApplication& application, MessageSource& messages, const TWindowOptions& options,
+  LayeredWindow(IEventLoop& loop, MessageSource& messages, const TWindowOptions& options,
                 IWindowEvents& events);
   ~LayeredWindow() override;
   LayeredWindow(const LayeredWindow&) = delete;
@@ -60,7 +60,7 @@ class LayeredWindow final : public IBackendWindow {
   void CopyIntoSurface(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed);
   void NotePosition(const WINDOWPOS& position);
 
-  TApplication& application_;
+  IEventLoop& loop_;
   MessageSource& messages_;
   IWindowEvents& events_;
   TRect bounds_;

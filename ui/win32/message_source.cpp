@@ -4,15 +4,13 @@
 
 namespace ui::win32 {
 
-MessageSource::MessageSource(TApplication& application) : application_(application) {
-  application_.AddEventSource(this);
-}
+MessageSource::MessageSource(IEventLoop& loop) : loop_(loop) { loop_.AddEventSource(this); }
 
-MessageSource::~MessageSource() { application_.RemoveEventSource(this); }
+MessageSource::~MessageSource() { loop_.RemoveEventSource(this); }
 
 void MessageSource::DispatchPending(bool) {
   MSG message;
-  while (!application_.QuitRequested() && ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+  while (!loop_.QuitRequested() && ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (keyFilter_ && (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) &&
         keyFilter_(message)) {
       continue;

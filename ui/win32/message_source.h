@@ -6,13 +6,13 @@
 
 #include <functional>
 
-#include "ui/application.h"
+#include "ui/event_loop.h"
 
 namespace ui::win32 {
 
 class MessageSource final : public IEventSource {
  public:
-  explicit MessageSource(TApplication& application);
+  explicit MessageSource(IEventLoop& loop);
   ~MessageSource() override;
   MessageSource(const MessageSource&) = delete;
   MessageSource& operator=(const MessageSource&) = delete;
@@ -28,7 +28,7 @@ class MessageSource final : public IEventSource {
   void SetKeyFilter(KeyFilter filter) { keyFilter_ = std::move(filter); }
 
  private:
-  TApplication& application_;
+  IEventLoop& loop_;
   KeyFilter keyFilter_;
 };
 

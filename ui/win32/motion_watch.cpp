@@ -10,7 +10,8 @@
 #include <exception>
 #include <memory>
 
-#include "ui/application.h"
+#include "ui/desktop_motion.h"
+#include "ui/event_loop.h"
 #include "ui/win32/win_handles.h"
 #include "ui/platform.h"
 
@@ -30,7 +31,7 @@ bool ClientAreaAnimation() {
 
 class WindowsMotionWatch final : public IMotionWatch {
  public:
-  explicit WindowsMotionWatch(TApplication& application) : application_(application) {
+  WindowsMotionWatch(IEventLoop& loop, TDesktopMotion& motion) : loop_(loop), motion_(motion) {
     HWND handle = ::CreateWindowExW(WS_EX_TOOLWINDOW, WindowClass(), L"", WS_POPUP, 0, 0, 0, 0,
                                     nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (handle != nullptr) {
@@ -75,14 +76,14 @@ class WindowsMotionWatch final : public IMotionWatch {
           return TRUE;
         }
       } catch (...) {
-        self->application_.HandleException(std::current_exception());
+        self->loop_.HandleException(std::current_exception());
       }
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
   }
 
   void ReadAnimationSwitch() {
-    application_.DesktopMotion().Report(TMotionSource::ClientAreaAnimation, !ClientAreaAnimation());
+    motion_.Report(TMotionSource::ClientAreaAnimation, !ClientAreaAnimation());
   }
 
   void ObservePowerSetting(LPARAM lParam) {
@@ -93,19 +94,21 @@ class WindowsMotionWatch final : public IMotionWatch {
     }
     DWORD status = 0;
     std::memcpy(&status, setting->Data, sizeof status);
-    application_.DesktopMotion().Report(TMotionSource::BatterySaver, status != 0);
+    motion_.Report(TMotionSource::BatterySaver, status != 0);
   }
 
-  TApplication& application_;
+  IEventLoop& loop_;
+  TDesktopMotion& motion_;
   win32::WindowHandle window_;
   HPOWERNOTIFY powerNotification_ = nullptr;
 };
 
 }  // namespace
 
-std::unique_ptr<IMotionWatch> WatchDesktopMotion(TApplication& application) {
-  if (application.Choices.ReducedMotion) return nullptr;
-  return std::make_unique<WindowsMotionWatch>(application);
+std::unique_ptr<IMotionWatch> WatchDesktopMotion(IEventLoop& loop) {
+  TDesktopMotion* motion = loop.DesktopMotionToFollow();
+  if (motion == nullptr) return nullptr;
+  return std::make_unique<WindowsMotionWatch>(loop, *motion);
 }
 
 }  // namespace ui

@@ -1,26 +1,18 @@
 #pragma once
-/// Whether anybody can see the gauge, put together from the separate signals
-/// Windows gives: each can hide the window on its own, and only a change of
-/// the whole is worth telling the form.
+/// The signals Windows gives of whether anybody can see the gauge, and how
+/// they are read.
 
 #include <chrono>
 #include <cstdint>
 #include <optional>
 
+#include "ui/seen_signals.h"
+
 namespace ui::win32 {
 
 enum class THiding { SessionLocked, DisplayOff, Minimised, Cloaked };
 
-class SeenSignals {
- public:
-  /// Notes whether `hiding` holds now. Returns the new answer to "seen?"
-  /// when it changed, and nothing when it did not.
-  std::optional<bool> Set(THiding hiding, bool holds);
-  bool Seen() const { return holding_ == 0; }
-
- private:
-  unsigned holding_ = 0;
-};
+using SeenSignals = TSeenSignals<THiding>;
 
 /// A display status as the session's power notifications give it: 0 off, 1
 /// on, 2 dimmed. A dimmed display still shows the gauge, and a value this

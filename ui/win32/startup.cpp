@@ -52,7 +52,7 @@ void ShowStartupError(const ErrorDescription& error) {
   ::MessageBoxW(nullptr, text.c_str(), L"Application Error", MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
-std::unique_ptr<IEventSource> WatchTerminationRequests(TApplication&) {
+std::unique_ptr<IEventSource> WatchTerminationRequests(IEventLoop&) {
   // A window program's end request is the WM_CLOSE its window gets.
   return nullptr;
 }

@@ -4,35 +4,20 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 
+#include "ui/handle.h"
+
 namespace ui::win32 {
 
-struct WindowDeleter {
-  void operator()(HWND h) const { ::DestroyWindow(h); }
-};
-struct DcDeleter {
-  void operator()(HDC h) const { ::DeleteDC(h); }
-};
-struct GdiObjectDeleter {
-  void operator()(void* h) const { ::DeleteObject(static_cast<HGDIOBJ>(h)); }
-};
-struct KernelHandleDeleter {
-  void operator()(HANDLE h) const { ::CloseHandle(h); }
-};
-struct MenuDeleter {
-  void operator()(HMENU h) const { ::DestroyMenu(h); }
-};
-
-using WindowHandle = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDeleter>;
-using DcHandle = std::unique_ptr<std::remove_pointer_t<HDC>, DcDeleter>;
-using BitmapHandle = std::unique_ptr<std::remove_pointer_t<HBITMAP>, GdiObjectDeleter>;
-using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
-using KernelHandle = std::unique_ptr<void, KernelHandleDeleter>;
-using MenuHandle = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDeleter>;
+using WindowHandle = THandle<std::remove_pointer_t<HWND>, ::DestroyWindow>;
+using DcHandle = THandle<std::remove_pointer_t<HDC>, ::DeleteDC>;
+using BitmapHandle = THandle<std::remove_pointer_t<HBITMAP>, ::DeleteObject>;
+using FontHandle = THandle<std::remove_pointer_t<HFONT>, ::DeleteObject>;
+using KernelHandle = THandle<void, ::CloseHandle>;
+using MenuHandle = THandle<std::remove_pointer_t<HMENU>, ::DestroyMenu>;
 
 /// "what: the system's message for the last error".
 std::runtime_error LastError(const char* what);

@@ -27,19 +27,19 @@ std::optional<std::chrono::nanoseconds> MonitorRefresh(HMONITOR monitor) {
 
 }  // namespace
 
-WindowWatch::WindowWatch(TApplication& application, HWND window, IWindowEvents& events)
-    : application_(application), window_(window), events_(events) {
+WindowWatch::WindowWatch(IEventLoop& loop, HWND window, IWindowEvents& events)
+    : loop_(loop), window_(window), events_(events) {
   // Either may be refused (a system without terminal services, a stripped
   // power service): then that signal never comes and the window counts as seen.
   sessionNotified_ = ::WTSRegisterSessionNotification(window_, NOTIFY_FOR_THIS_SESSION) != 0;
   // Windows answers at once with the display's present state.
   displayNotification_ = ::RegisterPowerSettingNotification(window_, &kSessionDisplayStatus,
                                                             DEVICE_NOTIFY_WINDOW_HANDLE);
-  application_.AddEventSource(this);
+  loop_.AddEventSource(this);
 }
 
 WindowWatch::~WindowWatch() {
-  application_.RemoveEventSource(this);
+  loop_.RemoveEventSource(this);
   if (displayNotification_ != nullptr) ::UnregisterPowerSettingNotification(displayNotification_);
   if (sessionNotified_) ::WTSUnRegisterSessionNotification(window_);
 }
@@ -86,7 +86,7 @@ void WindowWatch::ObservePowerSetting(LPARAM lParam) {
 }
 
 void WindowWatch::DispatchPending(bool) {
-  if (!shown_ || !cloakCheck_.Due(application_.Clock().Now())) return;
+  if (!shown_ || !cloakCheck_.Due(loop_.Clock().Now())) return;
   Set(THiding::Cloaked, Cloaked());
 }
 

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <optional>
 
-#include "ui/application.h"
+#include "ui/event_loop.h"
 #include "ui/win32/seen_signals.h"
 #include "ui/window_system.h"
 
@@ -18,7 +18,7 @@ class WindowWatch final : public IEventSource {
  public:
   /// Asks Windows for the session's lock and the display's power changes for
   /// `window`, which must outlive the watch.
-  WindowWatch(TApplication& application, HWND window, IWindowEvents& events);
+  WindowWatch(IEventLoop& loop, HWND window, IWindowEvents& events);
   ~WindowWatch() override;
   WindowWatch(const WindowWatch&) = delete;
   WindowWatch& operator=(const WindowWatch&) = delete;
@@ -43,7 +43,7 @@ class WindowWatch final : public IEventSource {
   void CheckRefresh(bool displayChanged);
   bool Cloaked() const;
 
-  TApplication& application_;
+  IEventLoop& loop_;
   HWND window_;
   IWindowEvents& events_;
   SeenSignals seen_;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "ui/application.h"
+#include "ui/event_loop.h"
 #include "ui/linux/window_systems.h"
 #include "ui/window_system.h"
 #include "ui/x11/connection.h"
@@ -18,10 +18,10 @@ namespace {
 
 class X11Backend final : public IWindowBackend {
  public:
-  explicit X11Backend(TApplication& application) : connection_(XConnection::Acquire(application)) {
+  explicit X11Backend(IEventLoop& loop) : connection_(XConnection::Acquire(loop)) {
     // The command line's choice leaves nothing of the desktop's to follow.
-    if (!application.Choices.ReducedMotion) {
-      settingsWatch_ = std::make_unique<XSettingsWatch>(*connection_, application.DesktopMotion());
+    if (TDesktopMotion* motion = loop.DesktopMotionToFollow()) {
+      settingsWatch_ = std::make_unique<XSettingsWatch>(*connection_, *motion);
     }
   }
 
@@ -43,8 +43,8 @@ class X11Backend final : public IWindowBackend {
 }  // namespace
 }  // namespace x11
 
-std::unique_ptr<IWindowBackend> ConnectX11(TApplication& application) {
-  return std::make_unique<x11::X11Backend>(application);
+std::unique_ptr<IWindowBackend> ConnectX11(IEventLoop& loop) {
+  return std::make_unique<x11::X11Backend>(loop);
 }
 
 }  // namespace ui

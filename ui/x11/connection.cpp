@@ -51,17 +51,16 @@ std::string CompositorSelectionName(int screenNumber) {
 
 }  // namespace
 
-std::shared_ptr<XConnection> XConnection::Acquire(TApplication& application) {
+std::shared_ptr<XConnection> XConnection::Acquire(IEventLoop& loop) {
   std::shared_ptr<XConnection> connection = SharedConnection().lock();
   if (!connection) {
-    connection = std::make_shared<XConnection>(application, nullptr);
+    connection = std::make_shared<XConnection>(loop, nullptr);
     SharedConnection() = connection;
   }
   return connection;
 }
 
-XConnection::XConnection(TApplication& application, const char* displayName)
-    : application_(application) {
+XConnection::XConnection(IEventLoop& loop, const char* displayName) : loop_(loop) {
   connection_ = xcb_connect(displayName, &screenNumber_);
   if (xcb_connection_has_error(connection_)) {
     xcb_disconnect(connection_);
@@ -89,11 +88,11 @@ XConnection::XConnection(TApplication& application, const char* displayName)
     throw std::runtime_error("the X display did not answer the window manager atoms");
   }
   QueryExtensions();
-  application_.AddEventSource(this);
+  loop_.AddEventSource(this);
 }
 
 XConnection::~XConnection() {
-  application_.RemoveEventSource(this);
+  loop_.RemoveEventSource(this);
   if (ewmhReady_) xcb_ewmh_connection_wipe(&ewmh_);
   xcb_disconnect(connection_);
 }
@@ -246,7 +245,7 @@ void XConnection::DispatchPending(bool readable) {
     try {
       listener->EventsHandled();
     } catch (...) {
-      application_.HandleException(std::current_exception());
+      loop_.HandleException(std::current_exception());
     }
   }
 }
@@ -259,7 +258,7 @@ void XConnection::Dispatch(const xcb_generic_event_t& event) {
     try {
       listener->HandleEvent(event);
     } catch (...) {
-      application_.HandleException(std::current_exception());
+      loop_.HandleException(std::current_exception());
     }
   }
 }

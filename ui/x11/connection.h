@@ -1,6 +1,6 @@
 #pragma once
 /// The one connection to the X server: the screen, interned atoms, the
-/// extensions the windows use, and the event source the application loop
+/// extensions the windows use, and the event source the loop
 /// waits on. Windows listen to it for their events.
 
 #include <xcb/xcb.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/application.h"
+#include "ui/event_loop.h"
 #include "ui/x11/xcb_ptr.h"
 
 namespace ui::x11 {
@@ -39,11 +39,11 @@ struct ExtraAtoms {
 class XConnection final : public IEventSource {
  public:
   /// The program's connection, opened on first use (DISPLAY) and registered
-  /// with `application`'s loop; it closes when the last holder lets go.
+  /// with `loop`; it closes when the last holder lets go.
   /// Throws std::runtime_error when there is no display to talk to.
-  static std::shared_ptr<XConnection> Acquire(TApplication& application);
+  static std::shared_ptr<XConnection> Acquire(IEventLoop& loop);
 
-  XConnection(TApplication& application, const char* displayName);
+  XConnection(IEventLoop& loop, const char* displayName);
   ~XConnection() override;
   XConnection(const XConnection&) = delete;
   XConnection& operator=(const XConnection&) = delete;
@@ -54,7 +54,7 @@ class XConnection final : public IEventSource {
   xcb_window_t Root() const { return screen_->root; }
   xcb_ewmh_connection_t& Ewmh() { return ewmh_; }
   const ExtraAtoms& Atoms() const { return atoms_; }
-  TApplication& Application() const { return application_; }
+  IEventLoop& Loop() const { return loop_; }
 
   bool HasShape() const { return shapeEventBase_ >= 0; }
   int ShapeEventBase() const { return shapeEventBase_; }
@@ -106,7 +106,7 @@ class XConnection final : public IEventSource {
   void NoteTime(const xcb_generic_event_t& event);
   void ReportLoss();
 
-  TApplication& application_;
+  IEventLoop& loop_;
   xcb_connection_t* connection_ = nullptr;
   xcb_screen_t* screen_ = nullptr;
   int screenNumber_ = 0;

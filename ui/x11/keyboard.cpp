@@ -1,18 +1,10 @@
 #include "ui/x11/keyboard.h"
 
+#include "ui/input_codes.h"
 #include "ui/x11/connection.h"
 
 namespace ui::x11 {
 namespace {
-
-// Keysyms from the X protocol's keysym table.
-constexpr xcb_keysym_t kEscape = 0xff1b;
-constexpr xcb_keysym_t kReturn = 0xff0d;
-constexpr xcb_keysym_t kKeypadEnter = 0xff8d;
-constexpr xcb_keysym_t kUp = 0xff52;
-constexpr xcb_keysym_t kDown = 0xff54;
-constexpr xcb_keysym_t kKeypadUp = 0xff97;
-constexpr xcb_keysym_t kKeypadDown = 0xff99;
 
 xcb_keysym_t FirstKeysym(XConnection& connection, xcb_keycode_t keycode) {
   xcb_connection_t* c = connection.Get();
@@ -25,21 +17,7 @@ xcb_keysym_t FirstKeysym(XConnection& connection, xcb_keycode_t keycode) {
 }  // namespace
 
 TMenuKey MenuKeyOf(XConnection& connection, xcb_keycode_t keycode) {
-  switch (FirstKeysym(connection, keycode)) {
-    case kEscape:
-      return TMenuKey::Escape;
-    case kReturn:
-    case kKeypadEnter:
-      return TMenuKey::Enter;
-    case kUp:
-    case kKeypadUp:
-      return TMenuKey::Up;
-    case kDown:
-    case kKeypadDown:
-      return TMenuKey::Down;
-    default:
-      return TMenuKey::Other;
-  }
+  return MenuKeyOfKeysym(FirstKeysym(connection, keycode));
 }
 
 bool GrabKeyboard(XConnection& connection, xcb_window_t window) {

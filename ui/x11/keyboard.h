@@ -3,7 +3,7 @@
 
 #include <xcb/xcb.h>
 
-#include "ui/popup_menu.h"
+#include "ui/menu_key.h"
 
 namespace ui::x11 {
 

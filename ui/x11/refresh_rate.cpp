@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "ui/rect_ops.h"
+#include "ui/slowest_refresh.h"
 #include "ui/x11/connection.h"
 
 namespace ui::x11 {
@@ -51,15 +52,16 @@ std::vector<CrtcRefresh> LitCrtcs(XConnection& connection) {
 
 std::optional<std::chrono::nanoseconds> SlowestRefreshUnder(const std::vector<CrtcRefresh>& crtcs,
                                                             const TRect& window) {
-  double slowest = 0;
+  TSlowestRefresh slowest;
   for (const CrtcRefresh& crtc : crtcs) {
     if (Intersection(crtc.Bounds, window).IsEmpty()) continue;
-    // A display that does not say how fast it is could be the slowest.
-    if (crtc.Hertz <= 0) return std::nullopt;
-    if (slowest == 0 || crtc.Hertz < slowest) slowest = crtc.Hertz;
+    if (crtc.Hertz <= 0) {
+      slowest.Add(std::nullopt);
+    } else {
+      slowest.Add(std::chrono::nanoseconds(static_cast<std::int64_t>(1e9 / crtc.Hertz + 0.5)));
+    }
   }
-  if (slowest == 0) return std::nullopt;
-  return std::chrono::nanoseconds(static_cast<std::int64_t>(1e9 / slowest + 0.5));
+  return slowest.Period();
 }
 
 }  // namespace ui::x11

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "ui/input_codes.h"
 #include "ui/rect_ops.h"
 #include "ui/x11/keyboard.h"
 #include "ui/x11/window_properties.h"
@@ -23,18 +24,8 @@ constexpr std::uint32_t kTopLevelEventMask =
 constexpr std::uint16_t kGrabEventMask =
     XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
 
-std::optional<TMouseButton> ButtonOf(xcb_button_t detail) {
-  switch (detail) {
-    case 1:
-      return TMouseButton::mbLeft;
-    case 2:
-      return TMouseButton::mbMiddle;
-    case 3:
-      return TMouseButton::mbRight;
-    default:
-      return std::nullopt;  // the wheel and extra buttons
-  }
-}
+// The core protocol's numbers; 4 and up are the wheel and extra buttons.
+constexpr TButtonCodes kButtons{.Left = 1, .Middle = 2, .Right = 3};
 
 TShiftState ShiftOf(std::uint16_t state) {
   TShiftState shift;
@@ -62,11 +53,10 @@ XWindow::XWindow(std::shared_ptr<XConnection> connection, const TWindowOptions& 
       events_(events),
       bounds_(options.Bounds),
       popup_(options.Popup),
-      desktop_(*connection_),
-      shape_(options.Bounds.Width, options.Bounds.Height),
-      reach_(options.Bounds.Width, options.Bounds.Height) {
+      desktop_(*connection_) {
   visual_ = ChooseVisual(c_, *connection_->Screen());
   Create(options);
+  shape_ = std::make_unique<WindowShape>(*connection_, window_, bounds_.Width, bounds_.Height);
   connection_->AddListener(this);
   const TopLevelDescription description{options.Bounds, options.Title,     kProgramName,
                                         kClassName,     options.StayOnTop, options.Icon};
@@ -83,7 +73,7 @@ XWindow::XWindow(std::shared_ptr<XConnection> connection, const TWindowOptions& 
     displays_ = std::make_unique<DisplayWatch>(*connection_, [this] { DisplaysChanged(); });
   }
   // Nothing is drawn yet, so nothing may show or take presses until it is.
-  ApplyShape();
+  shape_->Apply();
 }
 
 void XWindow::WatchSight() {
@@ -93,6 +83,58 @@ void XWindow::WatchSight() {
         events_.WindowRefreshChanged(period);
       });
   sight_->SetComposited(composited_);
+}
+
+void XWindow::WatchCompositor() {
+  if (connection_->HasXFixes() && connection_->Atoms().CompositorSelection != XCB_ATOM_NONE) {
+    xcb_xfixes_select_selection_input(c_, window_, connection_->Atoms().CompositorSelection,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+  }
+  // A new wallpaper, or a screen of a new size, changes the desktop's picture.
+  connection_->WatchRoot();
+  composited_ = connection_->HasCompositor();
+  shape_->SetAlphaShown(AlphaShown());
+  ReadDesktop();
+  shape_->SetMinimumAlpha(OutlineThreshold());
+}
+
+std::uint8_t XWindow::OutlineThreshold() const {
+  // Laid over the desktop's picture, a faint pixel shows as it should.
+  return AlphaShown() || desktop_.Laid() ? 1 : kUncompositedMinimumAlpha;
+}
+
+void XWindow::ReadDesktop() { presenter_->SetBackground(desktop_.Read(bounds_, AlphaShown())); }
+
+void XWindow::SetCompositorPresent(bool present) {
+  if (present == composited_) return;
+  composited_ = present;
+  shape_->SetAlphaShown(AlphaShown());
+  if (sight_) sight_->SetComposited(composited_);
+  ReadDesktop();
+  Restyle();
+}
+
+void XWindow::Restyle() {
+  shape_->SetMinimumAlpha(OutlineThreshold());
+  shape_->Rescan(pixels_, stride_);
+  // Uncovered pixels were shown differently by whoever composited them.
+  PresentAll();
+}
+
+void XWindow::PresentAll() {
+  if (pixels_ != nullptr && viewable_) {
+    presenter_->Present(pixels_, stride_, {{0, 0, bounds_.Width, bounds_.Height}});
+  }
+}
+
+void XWindow::FollowDesktopAfterMove() {
+  if (sight_) sight_->Moved(bounds_);
+  // Only a window laid over the picture needs the part under its new place.
+  if (!desktop_.MovedOff(bounds_)) return;
+  ReadDesktop();
+  Restyle();
 }
 
 void XWindow::DisplaysChanged() {
@@ -153,11 +195,7 @@ void XWindow::Present(const std::uint8_t* pixels, int stride, const std::vector<
                       const std::vector<TRect>& outlineChanged) {
   pixels_ = pixels;
   stride_ = stride;
-  // Shaped by the reach, the drawn outline is not looked at: a change of
-  // compositor scans it whole again.
-  if (!ShapedByReach() && shape_.Update(pixels, stride, outlineChanged)) {
-    ReshapeAfterUpdate(BoundingBox(changed));
-  }
+  shape_->FollowPicture(pixels, stride, changed, outlineChanged, viewable_);
   // An unmapped window keeps no pixels; its first exposure paints it whole.
   if (!viewable_) return;
   presenter_->Present(pixels, stride, changed);
@@ -287,7 +325,7 @@ void XWindow::HandlePointer(const xcb_generic_event_t& event) {
   TShiftState shift = ShiftOf(e.state);
   switch (event.response_type & 0x7F) {
     case XCB_BUTTON_PRESS:
-      if (auto button = ButtonOf(e.detail)) {
+      if (auto button = ButtonOf(e.detail, kButtons)) {
         shift.ssDouble = doubleClick_.Press(e.detail, e.time, e.root_x, e.root_y);
         if (!popup_ && !connection_->HasWindowManager()) {
           xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, window_, e.time);
@@ -296,7 +334,7 @@ void XWindow::HandlePointer(const xcb_generic_event_t& event) {
       }
       break;
     case XCB_BUTTON_RELEASE:
-      if (auto button = ButtonOf(e.detail)) events_.WindowRelease(*button, shift, client);
+      if (auto button = ButtonOf(e.detail, kButtons)) events_.WindowRelease(*button, shift, client);
       break;
     default:
       events_.WindowMotion(shift, client, e.root_x, e.root_y);
@@ -304,16 +342,10 @@ void XWindow::HandlePointer(const xcb_generic_event_t& event) {
   }
 }
 
-bool XWindow::ExposedByOwnShape(const xcb_expose_event_t& event) const {
-  if (event.sequence != lastShapeSequence_ || presentedAfterShape_.IsEmpty()) return false;
-  const TRect& r = presentedAfterShape_;
-  return event.x >= r.X && event.y >= r.Y && event.x + event.width <= r.X + r.Width &&
-         event.y + event.height <= r.Y + r.Height;
-}
-
 void XWindow::HandleExpose(const xcb_expose_event_t& event) {
   if (event.window != window_) return;
-  if (!ExposedByOwnShape(event)) exposed_.push_back({event.x, event.y, event.width, event.height});
+  if (!shape_->ExposedByOwnShape(event))
+    exposed_.push_back({event.x, event.y, event.width, event.height});
   // The last of a series says count 0; one presentation serves them all.
   if (event.count != 0 || exposed_.empty()) return;
   if (pixels_ != nullptr) presenter_->Present(pixels_, stride_, exposed_);
@@ -328,7 +360,7 @@ void XWindow::HandleStructure(const xcb_generic_event_t& event) {
       viewable_ = true;
       // Managers copy a client's shape onto their frame when it changes
       // after they took the window on; send it again now that they have.
-      if (shapeSent_) ApplyShape();
+      shape_->ApplyAgain();
       if (focusWhenViewable_) {
         focusWhenViewable_ = false;
         Activate();
@@ -344,7 +376,7 @@ void XWindow::HandleStructure(const xcb_generic_event_t& event) {
       const auto& e = reinterpret_cast<const xcb_reparent_notify_event_t&>(event);
       if (e.window != window_) return;
       onRoot_ = e.parent == connection_->Root();
-      if (shapeSent_) ApplyShape();
+      shape_->ApplyAgain();
       return;
     }
     case XCB_PROPERTY_NOTIFY: {
@@ -376,6 +408,10 @@ void XWindow::HandleStructure(const xcb_generic_event_t& event) {
     default:
       return;
   }
+}
+
+void XWindow::SetReach(const std::vector<TRunList>& pressable, const std::vector<TRunList>& shown) {
+  shape_->SetReach(pressable, shown);
 }
 
 void XWindow::HandleClientMessage(const xcb_client_message_event_t& event) {

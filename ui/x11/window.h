@@ -14,16 +14,16 @@
 #include "ui/double_click.h"
 #include "ui/program.h"
 #include "ui/render/pixel_kernels.h"
-#include "ui/render/shape_mask.h"
 #include "ui/types.h"
 #include "ui/window_system.h"
 #include "ui/x11/connection.h"
 #include "ui/x11/desktop.h"
 #include "ui/x11/display_watch.h"
 #include "ui/x11/presenter.h"
-#include "ui/x11/root_picture.h"
 #include "ui/x11/visual.h"
+#include "ui/x11/window_shape.h"
 #include "ui/x11/window_sight.h"
+#include "ui/x11/window_underlay.h"
 
 namespace ui::x11 {
 
@@ -77,9 +77,7 @@ class XWindow final : public IBackendWindow, public IEventListener {
   bool ReadyToDraw() const override { return presenter_->PictureFree(); }
   /// The alpha from which a pixel belongs to the window's shape, or
   /// kNoOutline while the shape follows the controls' reach instead.
-  std::uint8_t OutlineAlpha() const override {
-    return ShapedByReach() ? kNoOutline : shape_.MinimumAlpha();
-  }
+  std::uint8_t OutlineAlpha() const override { return shape_->OutlineAlpha(); }
   /// Maps the window and, for a top-level one, asks for it to be activated.
   void Show() override;
   void Hide();
@@ -116,15 +114,8 @@ class XWindow final : public IBackendWindow, public IEventListener {
   /// Reads where the window really is (a manager may have moved it when the
   /// screen changed) and tells the owner the displays changed.
   void DisplaysChanged();
-  bool SplitsInputShape() const;
-  bool ShapedByReach() const { return hasReach_ && SplitsInputShape(); }
-  void ApplyShape();
-  void SendShape(std::uint8_t kind, const ShapeMask& mask);
-  void SendShape(std::uint8_t kind, const std::vector<TRect>& rectangles);
-  void ReshapeAfterUpdate(const TRect& changedBounds);
   void HandlePointer(const xcb_generic_event_t& event);
   void HandleExpose(const xcb_expose_event_t& event);
-  bool ExposedByOwnShape(const xcb_expose_event_t& event) const;
   void HandleStructure(const xcb_generic_event_t& event);
   void HandleClientMessage(const xcb_client_message_event_t& event);
 
@@ -143,39 +134,12 @@ class XWindow final : public IBackendWindow, public IEventListener {
   bool grabbed_ = false;
   bool keyboardGrabbed_ = false;
   std::unique_ptr<Presenter> presenter_;
-  // Without a compositor, the desktop's picture under the window: pixels are
-  // laid over it, so soft edges look as they do composited.
-  RootPicture desktop_;
-  std::vector<std::uint32_t> desktopPixels_;
-  TRect desktopArea_;
-  // What is drawn: alpha above 0 with a compositor, else a visible share.
-  ShapeMask shape_;
-  // With a compositor, everything drawn since it came. The alpha channel
-  // already hides clear pixels, so the bounding shape only has to keep the
-  // window from showing what was never drawn; it follows this grow-only
-  // outline, which stops changing once the pulse has reached its full size,
-  // while the exact outline goes to the input shape. A bounding shape that
-  // changed every frame made the server, the compositor and a reparenting
-  // manager (which copies it onto its frame) redo their regions every frame.
-  ShapeMask reach_;
-  // The reach the owner gave: what may take presses now, and all that was
-  // ever said to show.
-  bool hasReach_ = false;
-  std::vector<TRunList> pressableReach_;
-  std::vector<TRunList> shownReach_;
-  TRunList reachScratch_;
-  bool shapeSent_ = false;
-  bool inputShapeSent_ = false;
+  // Without a compositor, the desktop's picture under the window.
+  DesktopUnderlay desktop_;
+  std::unique_ptr<WindowShape> shape_;
   const std::uint8_t* pixels_ = nullptr;
   int stride_ = 0;
   std::vector<TRect> exposed_;
-  // Growing the bounding shape exposes the new part, widened by the server
-  // to its bounding box when it has many pieces. Within the changed pixels'
-  // box every pixel is either presented right after the shape request or
-  // still on screen (the window has no background), so such exposures are
-  // skipped.
-  std::uint16_t lastShapeSequence_ = 0;
-  TRect presentedAfterShape_;
   DoubleClickDetector doubleClick_;
   // A top-level window's watch on whether anybody sees it; a popup lives
   // only while its owner is seen.

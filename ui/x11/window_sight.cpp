@@ -61,7 +61,7 @@ void WindowSight::ReadScreenSaver() {
 }
 
 void WindowSight::ReadDisplayPower() {
-  lastPowerRead_ = connection_.Application().Clock().Now();
+  lastPowerRead_ = connection_.Loop().Clock().Now();
   if (!connection_.HasDpms()) return;
   xcb_connection_t* c = connection_.Get();
   auto info = GetReply<xcb_dpms_info_reply_t>(c, xcb_dpms_info_reply, xcb_dpms_info(c));
@@ -88,10 +88,8 @@ void WindowSight::ReadCrtcs() {
 }
 
 void WindowSight::ReportSeen() {
-  const bool seen = signals_.Seen();
-  if (seen == seen_) return;
-  seen_ = seen;
-  onSeen_(seen);
+  const auto reasons = signals_.Reasons();
+  if (const std::optional<bool> seen = seen_.Set(reasons)) onSeen_(*seen);
 }
 
 void WindowSight::ReportRefresh() {
@@ -102,7 +100,7 @@ void WindowSight::ReportRefresh() {
 }
 
 void WindowSight::EventsHandled() {
-  const auto now = connection_.Application().Clock().Now();
+  const auto now = connection_.Loop().Clock().Now();
   if (now - lastPowerRead_ < kPowerReadInterval) return;
   ReadDisplayPower();
   ReportSeen();

@@ -4,16 +4,21 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "ui/seen_signals.h"
 #include "ui/types.h"
 #include "ui/x11/connection.h"
 #include "ui/x11/refresh_rate.h"
 
 namespace ui::x11 {
+
+enum class TSightHiding { ScreenSaver, DisplayOff, Withdrawn, Hidden, Covered };
 
 /// The reasons nobody may see the window, each from its own source.
 struct SightSignals {
@@ -24,9 +29,19 @@ struct SightSignals {
   bool FullyObscured = false;  // VisibilityNotify, as the server last said
   bool Composited = false;     // a redirected window always reads unobscured
 
+  /// Each reason nobody may see the window, as it holds now. A redirected
+  /// window always reads unobscured, so a cover counts only where nothing
+  /// composites.
+  std::array<std::pair<TSightHiding, bool>, 5> Reasons() const {
+    return {{{TSightHiding::ScreenSaver, ScreenSaverOn},
+             {TSightHiding::DisplayOff, DisplayOff},
+             {TSightHiding::Withdrawn, Withdrawn},
+             {TSightHiding::Hidden, Hidden},
+             {TSightHiding::Covered, FullyObscured && !Composited}}};
+  }
   bool Seen() const {
-    return !ScreenSaverOn && !DisplayOff && !Withdrawn && !Hidden &&
-           !(FullyObscured && !Composited);
+    const auto reasons = Reasons();
+    return TSeenSignals<TSightHiding>().Set(reasons).value_or(true);
   }
 };
 
@@ -66,7 +81,7 @@ class WindowSight final : public IEventListener {
   SeenHandler onSeen_;
   RefreshHandler onRefresh_;
   SightSignals signals_;
-  bool seen_ = true;
+  TSeenSignals<TSightHiding> seen_;
   std::vector<CrtcRefresh> crtcs_;
   std::optional<std::chrono::nanoseconds> refresh_;
   std::chrono::nanoseconds lastPowerRead_{};

@@ -3,16 +3,15 @@
 /// with free().
 
 #include <cstdlib>
-#include <memory>
+
+#include "ui/handle.h"
 
 namespace ui::x11 {
 
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
-};
+inline void FreeReply(void* reply) { std::free(reply); }
 
 /// A reply or event from xcb, freed when it goes out of scope.
 template <typename T>
-using XcbPtr = std::unique_ptr<T, FreeDeleter>;
+using XcbPtr = THandle<T, FreeReply>;
 
 }  // namespace ui::x11
