@@ -2,7 +2,9 @@
 /// Whole-pixel rectangle arithmetic shared by placement, drawing and the window.
 
 #include <algorithm>
+#include <cstddef>
 #include <span>
+#include <vector>
 
 #include "ui/types.h"
 
@@ -34,6 +36,20 @@ inline TRect BoundingBox(std::span<const TRect> rects) {
   TRect box;
   for (const TRect& r : rects) box = Bound(box, r);
   return box;
+}
+
+/// Replaces `rects` with their bounding box where it holds no more pixels
+/// than they do plus `pixelsARectCosts` for each rectangle it saves: a
+/// window system charges for every rectangle as well as for every pixel, so
+/// a pulsing rim's thirty-odd pieces cost more than their box, though it
+/// holds four times their pixels. Pieces far apart stay apart.
+inline void OneBoxWhereCheaper(std::vector<TRect>& rects, std::size_t pixelsARectCosts) {
+  if (rects.size() < 2) return;
+  std::size_t pixels = 0;
+  for (const TRect& r : rects) pixels += static_cast<std::size_t>(r.Width) * r.Height;
+  const TRect box = BoundingBox(rects);
+  const std::size_t slack = (rects.size() - 1) * pixelsARectCosts;
+  if (static_cast<std::size_t>(box.Width) * box.Height <= pixels + slack) rects.assign(1, box);
 }
 
 inline bool Contains(const TRect& outer, const TRect& inner) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ui/program.h"
+#include "ui/rect_ops.h"
 #include "ui/render/pixel_runs.h"
 #include "ui/slowest_refresh.h"
 
@@ -25,6 +26,10 @@ constexpr std::chrono::milliseconds kRetryAfterClosed{1000};
 /// Changed areas kept for a surface that cannot take them yet; past this
 /// many, the whole picture stands for them.
 constexpr std::size_t kMostPending = 64;
+
+/// What a damaged rectangle costs the compositor, in pixels damaged within a
+/// larger one: it repaints the output rectangle by rectangle.
+constexpr std::size_t kPixelsARectCosts = 1000;
 
 WaylandWindow& Self(void* data) { return *static_cast<WaylandWindow*>(data); }
 
@@ -393,6 +398,7 @@ bool WaylandWindow::SendFrame() {
   // come. Its first picture goes out, for the compositor maps a surface
   // only once it has one.
   if (mapped_ && outputs_.empty()) return false;
+  OneBoxWhereCheaper(pending_, kPixelsARectCosts);
   wl_buffer* buffer = buffers_->Fill(pixels_, stride_, pending_);
   if (buffer == nullptr) return false;
   wl_surface_attach(surface_, buffer, 0, 0);

@@ -23,7 +23,8 @@ constexpr std::size_t kPutImageHeaderBytes = 24;
 /// costs both sides more than the segment's word of completion.
 constexpr std::size_t kSmallFrameBytes = 32 * 1024;
 /// What a rectangle sent apart costs the server and the compositor, in pixels
-/// sent within a larger one.
+/// sent within a larger one: a request of its own, and for the compositor
+/// one more to fetch and paint through.
 constexpr std::size_t kPixelsARequestOutweighs = 1000;
 
 bool ServerOrderIsNative(xcb_connection_t* connection) {
@@ -33,19 +34,6 @@ bool ServerOrderIsNative(xcb_connection_t* connection) {
 }
 
 std::size_t BytesOf(const TRect& r) { return static_cast<std::size_t>(r.Width) * r.Height * 4; }
-
-// Each rectangle is a request of its own, and for the compositor one more
-// to fetch and paint through: the pulsing rim's thirty-odd pieces cost the
-// server more than their bounding box does, though it holds four times
-// their pixels. Pieces far apart stay apart.
-void OneBoxWhereCheaper(std::vector<TRect>& rects) {
-  if (rects.size() < 2) return;
-  std::size_t sent = 0;
-  for (const TRect& r : rects) sent += static_cast<std::size_t>(r.Width) * r.Height;
-  const TRect box = BoundingBox(rects);
-  const std::size_t slack = (rects.size() - 1) * kPixelsARequestOutweighs;
-  if (static_cast<std::size_t>(box.Width) * box.Height <= sent + slack) rects.assign(1, box);
-}
 
 }  // namespace
 
@@ -160,7 +148,7 @@ void Presenter::Present(const std::uint8_t* pixels, int stride, const std::vecto
     if (!rect.IsEmpty()) clipped_.push_back(rect);
   }
   if (clipped_.empty()) return;
-  OneBoxWhereCheaper(clipped_);
+  OneBoxWhereCheaper(clipped_, kPixelsARequestOutweighs);
   std::size_t bytes = 0;
   for (const TRect& r : clipped_) bytes += BytesOf(r);
   // A frame of a few glyphs or a rim a pixel wide goes in the requests: the
