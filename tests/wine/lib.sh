@@ -41,6 +41,10 @@ drag() {
     xdotool mousemove $((x + dx * i / 5)) $((y + dy * i / 5))
     sleep 0.1
   done
+  # The same wait again before the release, for a tick that came during
+  # the moves: released before the gauge has seen the last one, it stops
+  # short. Where the window may not follow all the way, the wait runs out.
+  wait_until 2 origin_is "$((x - 200 + dx)) $((y - 200 + dy))" || true
   sleep 0.3
   xdotool mouseup "$button"
 }
