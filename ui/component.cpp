@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "ui/form_base.h"
 
 namespace ui {
 
@@ -64,10 +63,10 @@ TFmxObject* TFmxObject::FindComponent(std::string_view name) {
   return nullptr;
 }
 
-TCustomForm* TFmxObject::Root() {
+TFmxObject& TFmxObject::Topmost() {
   TFmxObject* top = this;
   while (top->parent_ != nullptr) top = top->parent_;
-  return dynamic_cast<TCustomForm*>(top);
+  return *top;
 }
 
 void TFmxObject::Loaded() {}

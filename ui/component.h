@@ -72,6 +72,15 @@ class TFmxObject : public TPersistent {
 
   /// The form at the root of the tree, or nullptr while the object is not placed in one.
   TCustomForm* Root();
+  /// The object at the top of the tree: this one while it has no parent.
+  TFmxObject& Topmost();
+
+  /// Asks for `area`, in the top object's coordinates, to be drawn again. A
+  /// form marks it; any other object at the top has nothing to draw on.
+  virtual void InvalidateRect(const TRectF& /*area*/) {}
+  /// Where aligned children lay themselves out inside an object that is not
+  /// a control (a form: its client area); empty for others.
+  virtual TRectF ChildArea() const { return {}; }
 
   /// Called once on every object after its stored description has been read.
   virtual void Loaded();

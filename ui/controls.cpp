@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "ui/form_base.h"
 
 namespace ui {
 
@@ -36,10 +35,7 @@ TRectF TControl::ParentBounds() const {
     if (const TControl* control = const_cast<TFmxObject*>(parent)->AsControl()) {
       return {0, 0, control->Width(), control->Height()};
     }
-    if (const auto* form = dynamic_cast<const TCustomForm*>(parent)) {
-      return {0, 0, static_cast<float>(form->ClientWidth()),
-              static_cast<float>(form->ClientHeight())};
-    }
+    return parent->ChildArea();
   }
   return {};
 }
@@ -115,7 +111,7 @@ TControl* TControl::ObjectAtPoint(TPointF point) {
 
 void TControl::Repaint() {
   if (!Visible) return;
-  if (TCustomForm* form = Root()) form->InvalidateRect(RedrawArea());
+  Topmost().InvalidateRect(RedrawArea());
 }
 
 std::optional<float> TControl::GetFloatProperty(std::string_view name) const {

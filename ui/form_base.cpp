@@ -20,6 +20,8 @@ void TCustomForm::SetClientSize(int width, int height) {
   InvalidateRect({0, 0, static_cast<float>(width), static_cast<float>(height)});
 }
 
+TCustomForm* TFmxObject::Root() { return dynamic_cast<TCustomForm*>(&Topmost()); }
+
 void TCustomForm::InvalidateRect(const TRectF& area) {
   // A hidden or unseen form keeps nothing: showing it redraws the whole client anyway.
   if (!visible_ || !seen_) return;

@@ -43,7 +43,10 @@ class TCustomForm : public TFmxObject {
   void SetClientSize(int width, int height);
 
   /// Marks an area of the client for the next redraw; clipped to the client.
-  void InvalidateRect(const TRectF& area);
+  void InvalidateRect(const TRectF& area) override;
+  TRectF ChildArea() const override {
+    return {0, 0, static_cast<float>(clientWidth_), static_cast<float>(clientHeight_)};
+  }
   const std::vector<TRect>& DirtyAreas() const { return dirty_; }
   /// Redraws and presents whatever was marked since the last turn, once;
   /// while the window cannot take a frame, the marks wait for a later turn.
