@@ -252,4 +252,11 @@ TColorAnimation* AnimateColor(TControl& target, std::string_view propertyPath, T
   return nullptr;
 }
 
+void TAnimation::FreeFromTree() {
+  TFmxObject* parent = Parent();
+  if (parent == nullptr) return;  // no longer in a tree: not the clock's to free
+  clock_ = nullptr;               // it is off the clock's every list already
+  parent->RemoveObject(this).reset();
+}
+
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/animation_clock.h"
 #include "ui/animation_curve.h"
 #include "ui/component.h"
 #include "ui/form_base.h"
@@ -18,7 +19,7 @@ class TControl;
 
 /// What every property animation shares: timing, legs, looping, the start
 /// and the end. Subclasses say which kind of value moves and how.
-class TAnimation : public TFmxObject {
+class TAnimation : public TFmxObject, public IClockedAnimation {
  public:
   TAnimation() = default;
   ~TAnimation() override;
@@ -44,7 +45,7 @@ class TAnimation : public TFmxObject {
   /// Turning it on starts the animation and turning it off stops it; setting
   /// the value it already has changes nothing.
   void SetEnabled(bool enabled);
-  bool Running() const { return running_; }
+  bool Running() const override { return running_; }
 
   /// (Re)starts from the first leg. Does nothing while the parent lacks the
   /// property or no event loop exists to drive it.
@@ -61,7 +62,7 @@ class TAnimation : public TFmxObject {
   void StopAtCurrent();
 
   /// Moves the animation on by `seconds` of wall time; the clock calls this once a frame.
-  void ProcessTick(double seconds);
+  void ProcessTick(double seconds) override;
 
   /// Frees the animation once it has ended: for fire-and-forget fades.
   bool ReleaseOnFinish = false;
@@ -75,7 +76,8 @@ class TAnimation : public TFmxObject {
   virtual void ApplyProgress(TPersistent& object, std::string_view name, double t) = 0;
 
  private:
-  friend class TAnimationClock;
+  void ClockGone() override { clock_ = nullptr; }
+  void FreeFromTree() override;
 
   TAnimationClock* FindClock();
   bool Bind();

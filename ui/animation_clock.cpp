@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/animation.h"
 
 namespace ui {
 
@@ -13,10 +12,10 @@ TAnimationClock::TAnimationClock(TimerQueue& queue, int frameRate)
 TAnimationClock::~TAnimationClock() {
   queue_.Stop(timer_);
   // Animations that outlive the clock must not reach back into it.
-  for (TAnimation* animation : animations_) {
-    if (animation != nullptr) animation->clock_ = nullptr;
+  for (IClockedAnimation* animation : animations_) {
+    if (animation != nullptr) animation->ClockGone();
   }
-  for (TAnimation* animation : released_) animation->clock_ = nullptr;
+  for (IClockedAnimation* animation : released_) animation->ClockGone();
 }
 
 std::chrono::milliseconds TAnimationClock::FramePeriod(int frameRate) {
@@ -83,13 +82,13 @@ void TAnimationClock::ArmTimer() {
   timer_ = queue_.Start(period_, [this] { Frame(); });
 }
 
-void TAnimationClock::Add(TAnimation& animation) {
+void TAnimationClock::Add(IClockedAnimation& animation) {
   if (Contains(animation)) return;
   animations_.push_back(&animation);
   StartTimerIfIdle();
 }
 
-void TAnimationClock::Remove(TAnimation& animation) {
+void TAnimationClock::Remove(IClockedAnimation& animation) {
   auto it = std::find(animations_.begin(), animations_.end(), &animation);
   if (it == animations_.end()) return;
   if (inFrame_) {
@@ -100,18 +99,18 @@ void TAnimationClock::Remove(TAnimation& animation) {
   }
 }
 
-void TAnimationClock::Release(TAnimation& animation) {
+void TAnimationClock::Release(IClockedAnimation& animation) {
   if (std::find(released_.begin(), released_.end(), &animation) != released_.end()) return;
   released_.push_back(&animation);
   StartTimerIfIdle();
 }
 
-void TAnimationClock::Forget(TAnimation& animation) {
+void TAnimationClock::Forget(IClockedAnimation& animation) {
   std::erase(released_, &animation);
   Remove(animation);
 }
 
-bool TAnimationClock::Contains(const TAnimation& animation) const {
+bool TAnimationClock::Contains(const IClockedAnimation& animation) const {
   return std::find(animations_.begin(), animations_.end(), &animation) != animations_.end();
 }
 
@@ -152,22 +151,18 @@ void TAnimationClock::AdvanceAnimations(double seconds) {
   // by another's frame has already shown its first value.
   const std::size_t count = animations_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (TAnimation* animation = animations_[i]) animation->ProcessTick(seconds);
+    if (IClockedAnimation* animation = animations_[i]) animation->ProcessTick(seconds);
   }
   inFrame_ = false;
   std::erase(animations_, nullptr);
 }
 
 void TAnimationClock::FreeReleased() {
-  std::vector<TAnimation*> released;
+  std::vector<IClockedAnimation*> released;
   released.swap(released_);
-  for (TAnimation* animation : released) {
+  for (IClockedAnimation* animation : released) {
     // One started again since it asked to go has changed its mind.
-    if (animation->Running()) continue;
-    TFmxObject* parent = animation->Parent();
-    if (parent == nullptr) continue;  // no longer in a tree: not ours to free
-    animation->clock_ = nullptr;      // it is off every list here already
-    parent->RemoveObject(animation).reset();
+    if (!animation->Running()) animation->FreeFromTree();
   }
 }
 

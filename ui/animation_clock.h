@@ -12,7 +12,21 @@
 
 namespace ui {
 
-class TAnimation;
+/// An animation as the clock sees it: moved on at each frame, let go when it
+/// is done, and freed from its tree once it asked to be.
+class IClockedAnimation {
+ public:
+  virtual void ProcessTick(double seconds) = 0;
+  virtual bool Running() const = 0;
+  /// The clock is going, or has let the animation go: it must not be told again.
+  virtual void ClockGone() = 0;
+  /// Frees the animation through the tree that owns it; nothing happens
+  /// while no tree does.
+  virtual void FreeFromTree() = 0;
+
+ protected:
+  ~IClockedAnimation() = default;
+};
 
 class TAnimationClock final : public IFramePacing {
  public:
@@ -66,16 +80,16 @@ class TAnimationClock final : public IFramePacing {
   bool Paused() const { return paused_; }
 
   /// Starts driving `animation`; the timer starts with it if it was idle.
-  void Add(TAnimation& animation);
+  void Add(IClockedAnimation& animation);
   /// Stops driving `animation`; the timer stops when nothing is left to do.
-  void Remove(TAnimation& animation);
+  void Remove(IClockedAnimation& animation);
   /// Frees `animation` (through its parent) at the end of the next frame,
   /// where none of its own code is running.
-  void Release(TAnimation& animation);
+  void Release(IClockedAnimation& animation);
   /// Drops every reference to `animation`: it is being destroyed.
-  void Forget(TAnimation& animation);
+  void Forget(IClockedAnimation& animation);
 
-  bool Contains(const TAnimation& animation) const;
+  bool Contains(const IClockedAnimation& animation) const;
   /// False once the loop has shut down: nothing started now would ever move.
   bool CanRun() const { return !queue_.IsShutDown(); }
   /// Whether the frame timer is armed.
@@ -99,8 +113,8 @@ class TAnimationClock final : public IFramePacing {
   std::chrono::nanoseconds lastFrame_{};
   // Entries removed while a frame walks the list become null and are swept
   // afterwards, so the walk never sees the vector move under it.
-  std::vector<TAnimation*> animations_;
-  std::vector<TAnimation*> released_;
+  std::vector<IClockedAnimation*> animations_;
+  std::vector<IClockedAnimation*> released_;
   bool inFrame_ = false;
   bool paused_ = false;
   bool pacedByDisplay_ = false;

@@ -49,6 +49,7 @@ void TApplication::Run() {
   formRequests_.clear();
   if (!forms_.empty()) {
     mainForm_ = forms_.front().get();
+    mainForm_->EndProgramOnClose([this] { Terminate(); });
     mainForm_->Show();
   }
   while (!quitRequested_) HandleMessage();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/application.h"
 #include "ui/menus.h"
 #include "ui/rect_ops.h"
 
@@ -65,9 +64,9 @@ void TCustomForm::Close() {
   TCloseAction action = TCloseAction::caHide;
   if (OnClose) OnClose(this, action);
   if (action == TCloseAction::caNone) return;
-  if (application_.MainForm() == this) {
+  if (endProgram_) {
     // The main form stays on screen until the final clean-up destroys it.
-    application_.Terminate();
+    endProgram_();
   } else {
     Hide();
   }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/component.h"
@@ -43,6 +44,9 @@ class TCustomForm : public TFmxObject {
   void SetClientSize(int width, int height);
 
   /// Marks an area of the client for the next redraw; clipped to the client.
+  /// Makes this the form whose closing ends the program, by `end`.
+  void EndProgramOnClose(std::function<void()> end) { endProgram_ = std::move(end); }
+
   void InvalidateRect(const TRectF& area) override;
   TRectF ChildArea() const override {
     return {0, 0, static_cast<float>(clientWidth_), static_cast<float>(clientHeight_)};
@@ -93,6 +97,7 @@ class TCustomForm : public TFmxObject {
 
  private:
   TApplication& application_;
+  std::function<void()> endProgram_;
   int clientWidth_ = 0;
   int clientHeight_ = 0;
   bool visible_ = false;
