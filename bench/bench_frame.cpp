@@ -285,8 +285,9 @@ BENCHMARK(BM_RestFramePresented);
 BENCHMARK(BM_RestFrameOverDesktop);
 BENCHMARK(BM_RestFrameComposited);
 
-// The frame after a tick: new text, the disc at its new colour, and the glow.
-void TickFrame(benchmark::State& state, bool direct) {
+// The frame after a tick: new text, the disc at its new colour, and the
+// glow; for a still glow at a steady load, only the clock rate's line changes.
+void TickFrame(benchmark::State& state, bool direct, bool still = false) {
   ui::TApplication app;
   BenchForm form(app, direct);
   FullLoad(form);
@@ -295,6 +296,10 @@ void TickFrame(benchmark::State& state, bool direct) {
   for (auto _ : state) {
     ++tick;
     form.Text->SetText("CPU\r\n34" + std::to_string(10 + tick % 90) + ".00 MHz\r\n100%");
+    if (still) {
+      form.PulseTo(230.0f);
+      continue;
+    }
     form.Disc->Fill.SetColor(tick % 2 ? gauge::look::kHighBandColor
                                       : gauge::look::kMiddleBandColor);
     form.PulseTo(tick % 2 ? 230.0f : 225.0f);
@@ -306,20 +311,7 @@ void BM_TickFrameStraightforward(benchmark::State& state) { TickFrame(state, tru
 BENCHMARK(BM_TickFrame);
 BENCHMARK(BM_TickFrameStraightforward);
 
-// The tick of a still glow at a steady load: only the clock rate's line changes.
-void BM_StillTickFrame(benchmark::State& state) {
-  ui::TApplication app;
-  BenchForm form(app, false);
-  FullLoad(form);
-  form.PresentedArea = form.PresentedRects = form.OutlineRects = form.OutlineArea = 0;
-  int tick = 0;
-  for (auto _ : state) {
-    ++tick;
-    form.Text->SetText("CPU\r\n34" + std::to_string(10 + tick % 90) + ".00 MHz\r\n100%");
-    form.PulseTo(230.0f);
-  }
-  Report(state, form);
-}
+void BM_StillTickFrame(benchmark::State& state) { TickFrame(state, false, true); }
 BENCHMARK(BM_StillTickFrame);
 
 }  // namespace

@@ -205,22 +205,20 @@ void FormRenderer::Impl::RedrawOverlay(bool glowNow) {
   changedItems_.clear();
   // A list that grew, shrank or lost its glow shifts every overlay element.
   bool all = !removed_.empty() || glowNow != shownHasGlow_;
+  // The glow moving or changing colour is the glow's business, not the overlay's.
+  auto overlays = [&](const TItemChange& c) {
+    return !(glowNow && c.Index == 0 && c.Existed && c.WasRadialGlow && shownHasGlow_);
+  };
   for (const TItemChange& c : changes_) {
     all = all || !c.Existed;
-    // The glow moving or changing colour is the glow's business, not the overlay's.
-    const bool glowBefore = c.Index == 0 && c.Existed && c.WasRadialGlow && shownHasGlow_;
-    if (glowBefore && glowNow) continue;
-    changedItems_.push_back(c.Index);
+    if (overlays(c)) changedItems_.push_back(c.Index);
   }
   if (changedItems_.empty() && !all) return;
-  const std::size_t first = glowNow ? 1 : 0;
   overlayMoved_.clear();
-  overlay_.Update(items, first, changedItems_, all, overlayMoved_);
-  if (all) {
+  if (overlay_.Update(items, glowNow ? 1 : 0, changedItems_, all, overlayMoved_)) {
     // Elements changed places: everything they touched before and now.
     for (const TItemChange& c : changes_) {
-      const bool glowBefore = c.Index == 0 && c.Existed && c.WasRadialGlow && shownHasGlow_;
-      if (glowBefore && glowNow) continue;
+      if (!overlays(c)) continue;
       if (c.Existed) AppendArea(overlayDirty_, c.Before, width_, height_);
       AppendArea(overlayDirty_, items[c.Index].Bounds, width_, height_);
     }

@@ -16,11 +16,12 @@ OverlayLayer::OverlayLayer(int width, int height)
   extents_.resize(static_cast<std::size_t>(height_));
 }
 
-void OverlayLayer::Update(const std::vector<TPaintItem>& items, std::size_t first,
+bool OverlayLayer::Update(const std::vector<TPaintItem>& items, std::size_t first,
                           const std::vector<std::size_t>& changed, bool all,
                           std::vector<TRect>& moved) {
   const std::size_t count = items.size() > first ? items.size() - first : 0;
-  if (all || elements_.size() != count) {
+  const bool drawAll = all || elements_.size() != count;
+  if (drawAll) {
     elements_.resize(count);
     painter_.Forget(items);
     for (std::size_t i = 0; i < count; ++i) Draw(elements_[i], items[first + i]);
@@ -40,6 +41,7 @@ void OverlayLayer::Update(const std::vector<TPaintItem>& items, std::size_t firs
     }
   }
   FitStorage();
+  return drawAll;
 }
 
 TRect OverlayLayer::Redraw(Element& element, const TPaintItem& item) {

@@ -31,11 +31,12 @@ class OverlayLayer {
   OverlayLayer(int width, int height);
 
   /// Draws again the layers of `items` from index `first` on whose index is
-  /// in `changed`, or all of them when `all`. Unless `all`, adds to `moved`
-  /// where the layer's pixels may now differ: the box of the pixels that
-  /// really changed for an element redrawn in its place (often a few glyphs
-  /// of a label), both boxes for one that moved or changed size.
-  void Update(const std::vector<TPaintItem>& items, std::size_t first,
+  /// in `changed`, or all of them when `all` or when their number changed;
+  /// true when it drew all. Otherwise it adds to `moved` where the layer's
+  /// pixels may now differ: the box of the pixels that really changed for an
+  /// element redrawn in its place (often a few glyphs of a label), both
+  /// boxes for one that moved or changed size.
+  bool Update(const std::vector<TPaintItem>& items, std::size_t first,
               const std::vector<std::size_t>& changed, bool all, std::vector<TRect>& moved);
   /// Lays the element layers together again inside `areas`, or over the
   /// whole layer when Update moved its storage.

@@ -25,7 +25,7 @@ constexpr std::size_t kSmallFrameBytes = 32 * 1024;
 /// What a rectangle sent apart costs the server and the compositor, in pixels
 /// sent within a larger one: a request of its own, and for the compositor
 /// one more to fetch and paint through.
-constexpr std::size_t kPixelsARequestOutweighs = 1000;
+constexpr std::size_t kPixelsARectCosts = 1000;
 
 bool ServerOrderIsNative(xcb_connection_t* connection) {
   const bool serverLittle =
@@ -148,7 +148,7 @@ void Presenter::Present(const std::uint8_t* pixels, int stride, const std::vecto
     if (!rect.IsEmpty()) clipped_.push_back(rect);
   }
   if (clipped_.empty()) return;
-  OneBoxWhereCheaper(clipped_, kPixelsARequestOutweighs);
+  OneBoxWhereCheaper(clipped_, kPixelsARectCosts);
   std::size_t bytes = 0;
   for (const TRect& r : clipped_) bytes += BytesOf(r);
   // A frame of a few glyphs or a rim a pixel wide goes in the requests: the
