@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "ui/render/edge_coverage.h"
+#include "ui/render/kernel_widths.h"
 
-#if defined(__SSE2__)
+#if CPU_GAUGE_KERNELS_AVX2
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -86,9 +89,12 @@ void SampleCoveredOne(const TCoveredRow& row, int begin, int end, TPixel* out) {
   }
 }
 
-void SampleCovered(const TCoveredRow& row, int begin, int end, TPixel* out) {
-  int k = begin;
+namespace {
+
 #if defined(__SSE2__)
+// The pixels from `k` on, four at a time, as far as whole fours go; returns
+// where it stopped.
+int SampleCoveredFours(const TCoveredRow& row, int k, int end, TPixel* out) {
   const __m128 firstDx = _mm_set1_ps(row.FirstDx);
   const __m128 dy2 = _mm_set1_ps(row.Dy2);
   const __m128 scale = _mm_set1_ps(row.Colors.Scale);
@@ -110,8 +116,73 @@ void SampleCovered(const TCoveredRow& row, int begin, int end, TPixel* out) {
     out[k + 3] = table[index[3]];
     ks = _mm_add_ps(ks, _mm_set1_ps(4));
   }
+  return k;
+}
+#endif
+
+#if CPU_GAUGE_KERNELS_AVX2
+// out[0] and out[1] from the table, at the indices in the low and the high
+// half of `two`.
+inline void LookUpTwo(const TPixel* table, long long two, TPixel* out) {
+  const auto indices = static_cast<std::uint64_t>(two);
+  out[0] = table[static_cast<std::uint32_t>(indices)];
+  out[1] = table[indices >> 32];
+}
+
+// out[j] = table[index[j]] for eight indices, none negative. The indices
+// leave the vector register two at a time: reading them back one at a time
+// from memory just written, or AVX2's gather, takes some half as long again.
+[[gnu::target("avx2")]] inline void LookUpEight(const TPixel* table, __m256i index, TPixel* out) {
+  const __m128i low = _mm256_castsi256_si128(index);
+  const __m128i high = _mm256_extracti128_si256(index, 1);
+  LookUpTwo(table, _mm_cvtsi128_si64(low), out);
+  LookUpTwo(table, _mm_extract_epi64(low, 1), out + 2);
+  LookUpTwo(table, _mm_cvtsi128_si64(high), out + 4);
+  LookUpTwo(table, _mm_extract_epi64(high, 1), out + 6);
+}
+
+// SampleCoveredFours eight at a time: the same operations in the same order
+// on each lane, and no fused multiply-add, which would round once where
+// the narrower loops round twice.
+[[gnu::target("avx2")]] int SampleCoveredEights(const TCoveredRow& row, int k, int end,
+                                                TPixel* out) {
+  const __m256 firstDx = _mm256_set1_ps(row.FirstDx);
+  const __m256 dy2 = _mm256_set1_ps(row.Dy2);
+  const __m256 scale = _mm256_set1_ps(row.Colors.Scale);
+  const __m256 top = _mm256_set1_ps(row.Colors.Top);
+  const __m256 zero = _mm256_setzero_ps();
+  const __m256 last = _mm256_set1_ps(static_cast<float>(row.Colors.Last));
+  const TPixel* table = row.Colors.Table;
+  __m256 ks =
+      _mm256_add_ps(_mm256_set1_ps(static_cast<float>(k)), _mm256_set_ps(7, 6, 5, 4, 3, 2, 1, 0));
+  for (; k + 8 <= end; k += 8) {
+    const __m256 dx = _mm256_add_ps(firstDx, ks);
+    const __m256 d = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), dy2));
+    const __m256 scaled = _mm256_sub_ps(top, _mm256_mul_ps(d, scale));
+    const __m256i index = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(scaled, zero), last));
+    LookUpEight(table, index, out + k);
+    ks = _mm256_add_ps(ks, _mm256_set1_ps(8));
+  }
+  return k;
+}
+#endif
+
+}  // namespace
+
+void SampleCoveredAs(TKernelWidth width, const TCoveredRow& row, int begin, int end, TPixel* out) {
+  if (!KernelsRun(width)) width = WidestKernels();
+  int k = begin;
+#if CPU_GAUGE_KERNELS_AVX2
+  if (width == TKernelWidth::Eight && end - k >= 8) k = SampleCoveredEights(row, k, end, out);
+#endif
+#if defined(__SSE2__)
+  if (width != TKernelWidth::One) k = SampleCoveredFours(row, k, end, out);
 #endif
   SampleCoveredOne(row, k, end, out);
+}
+
+void SampleCovered(const TCoveredRow& row, int begin, int end, TPixel* out) {
+  SampleCoveredAs(WidestKernels(), row, begin, end, out);
 }
 
 void ShadeRimOne(const TRim& rim, const float* dx, const float* dy, int count, TPixel* out) {

@@ -3,7 +3,8 @@
 /// run, and of every partly covered pixel on its rim. A frame at full load
 /// runs the first for some 40,000 pixels and the second for about a
 /// thousand, so both take four pixels at a time where the processor offers
-/// SSE2, and one at a time elsewhere.
+/// SSE2, and one at a time elsewhere; the first takes eight at a time where
+/// it offers AVX2 (see kernel_widths.h).
 
 #include <cstdint>
 
@@ -34,9 +35,8 @@ struct TCoveredRow {
 /// out[k] = the table's colour for pixel k, for k in [begin, end).
 void SampleCovered(const TCoveredRow& row, int begin, int end, TPixel* out);
 /// The same one pixel at a time, for tests: a run's pixels must not depend
-/// on where the run starts. (Eight at a time with AVX2 was tried and was no
-/// faster: the table's loads and the stores bound the loop, and AVX2's
-/// gather is no quicker than four loads here.)
+/// on where the run starts, nor on how many pixels the processor takes at a
+/// time.
 void SampleCoveredOne(const TCoveredRow& row, int begin, int end, TPixel* out);
 
 /// The circle's rim: the glow's colour scaled by the share of each pixel the

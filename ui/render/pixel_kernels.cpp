@@ -2,7 +2,11 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
+#include "ui/render/kernel_widths.h"
+
+#if CPU_GAUGE_KERNELS_AVX2
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -82,6 +86,64 @@ inline void StoreFour(TRunChange& change, int i, __m128i value, TPixel* out, __m
 
 #endif
 
+#if CPU_GAUGE_KERNELS_AVX2
+
+// Scale16, InverseAlpha16 and OverFour on eight pixels: the 256-bit unpacks,
+// shuffles and packs work within each 128-bit half, so each half goes
+// through the very steps OverFour takes.
+[[gnu::target("avx2")]] inline __m256i Scale16(__m256i pixels, __m256i factors) {
+  const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(pixels, factors), _mm256_set1_epi16(128));
+  return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
+}
+
+[[gnu::target("avx2")]] inline __m256i InverseAlpha16(__m256i top16) {
+  __m256i alpha = _mm256_shufflelo_epi16(top16, 0xFF);
+  alpha = _mm256_shufflehi_epi16(alpha, 0xFF);
+  return _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
+}
+
+[[gnu::target("avx2")]] inline __m256i OverEight(__m256i top, __m256i bottom) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i topLow = _mm256_unpacklo_epi8(top, zero);
+  const __m256i topHigh = _mm256_unpackhi_epi8(top, zero);
+  const __m256i low = Scale16(_mm256_unpacklo_epi8(bottom, zero), InverseAlpha16(topLow));
+  const __m256i high = Scale16(_mm256_unpackhi_epi8(bottom, zero), InverseAlpha16(topHigh));
+  return _mm256_add_epi8(top, _mm256_packus_epi16(low, high));
+}
+
+[[gnu::target("avx2")]] inline int AlphaAbove(__m256i pixels, __m256i below) {
+  return _mm256_movemask_ps(
+      _mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_srli_epi32(pixels, 24), below)));
+}
+
+// StoreFour on the two groups of four of eight pixels. Each group is stored
+// and reported whole or not at all, as the four-wide loop does, so that
+// which pixels are written, and which are presented again, does not hang on
+// the processor.
+template <bool kNoted>
+[[gnu::target("avx2")]] inline void StoreEight(TRunChange& change, int i, __m256i value,
+                                               TPixel* out, __m256i below) {
+  const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+  const int same = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(value, old)));
+  if (same == 0xFF) return;
+  const bool lowChanged = (same & 0x0F) != 0x0F;
+  const bool highChanged = (same & 0xF0) != 0xF0;
+  if (lowChanged && highChanged) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), value);
+  } else if (lowChanged) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(value));
+  } else {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm256_extracti128_si256(value, 1));
+  }
+  if (change.First < 0) change.First = lowChanged ? i : i + 4;
+  change.Last = highChanged ? i + 7 : i + 3;
+  if (!kNoted) return;
+  const int crossed = AlphaAbove(value, below) ^ AlphaAbove(old, below);
+  if (crossed != 0) NoteCross(change, i + __builtin_ctz(crossed), i + 31 - __builtin_clz(crossed));
+}
+
+#endif
+
 // Where a run's pixels come from: laid over another run, or copied.
 // Over holds the pixels from the run's pixel OverFrom on.
 struct Composed {
@@ -95,6 +157,12 @@ struct Composed {
                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(Under + i)));
   }
 #endif
+#if CPU_GAUGE_KERNELS_AVX2
+  [[gnu::target("avx2")]] __m256i Eight(int i) const {
+    return OverEight(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(Over + (i - OverFrom))),
+                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Under + i)));
+  }
+#endif
 };
 
 struct Copied {
@@ -105,34 +173,132 @@ struct Copied {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(Source + i));
   }
 #endif
+#if CPU_GAUGE_KERNELS_AVX2
+  [[gnu::target("avx2")]] __m256i Eight(int i) const {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Source + i));
+  }
+#endif
 };
 
 // Pixels [begin, end) of a run, numbered from the run's start. The report
 // goes in and out by value: kept in registers, not re-read after every
 // store to pixels the compiler cannot tell apart from it.
 template <bool kNoted, typename Source>
-TRunChange StorePart(TRunChange change, const Source& source, TPixel* out, int begin, int end,
+TRunChange StoreOnes(TRunChange change, const Source& source, TPixel* out, int begin, int end,
                      std::uint8_t outlineAlpha) {
-  int i = begin;
-#if defined(__SSE2__)
-  const __m128i below = _mm_set1_epi32(outlineAlpha - 1);
-  for (; i + 4 <= end; i += 4) StoreFour<kNoted>(change, i, source.Four(i), out + i, below);
-#endif
-  for (; i < end; ++i) Store<kNoted>(change, i, source.One(i), out + i, outlineAlpha);
+  for (int i = begin; i < end; ++i) Store<kNoted>(change, i, source.One(i), out + i, outlineAlpha);
   return change;
 }
 
-template <bool kNoted>
-TRunChange StoreLaidNoting(const TPixel* under, const TPixel* over, int overBegin, int overEnd,
-                           TPixel* out, int count, std::uint8_t outlineAlpha) {
+#if defined(__SSE2__)
+template <bool kNoted, typename Source>
+TRunChange StoreFours(TRunChange change, const Source& source, TPixel* out, int begin, int end,
+                      std::uint8_t outlineAlpha) {
+  const __m128i below = _mm_set1_epi32(outlineAlpha - 1);
+  int i = begin;
+  for (; i + 4 <= end; i += 4) StoreFour<kNoted>(change, i, source.Four(i), out + i, below);
+  return StoreOnes<kNoted>(change, source, out, i, end, outlineAlpha);
+}
+#endif
+
+#if CPU_GAUGE_KERNELS_AVX2
+// The four-wide loop takes the rest from where whole eights end, where one
+// of its groups of four would have started too.
+template <bool kNoted, typename Source>
+[[gnu::target("avx2")]] TRunChange StoreEights(TRunChange change, const Source& source, TPixel* out,
+                                               int begin, int end, std::uint8_t outlineAlpha) {
+  const __m256i below = _mm256_set1_epi32(outlineAlpha - 1);
+  int i = begin;
+  for (; i + 8 <= end; i += 8) StoreEight<kNoted>(change, i, source.Eight(i), out + i, below);
+  return StoreFours<kNoted>(change, source, out, i, end, outlineAlpha);
+}
+#endif
+
+template <TKernelWidth kWidth, bool kNoted, typename Source>
+TRunChange StorePart(TRunChange change, const Source& source, TPixel* out, int begin, int end,
+                     std::uint8_t outlineAlpha) {
+#if CPU_GAUGE_KERNELS_AVX2
+  if constexpr (kWidth == TKernelWidth::Eight) {
+    return StoreEights<kNoted>(change, source, out, begin, end, outlineAlpha);
+  }
+#endif
+#if defined(__SSE2__)
+  if constexpr (kWidth == TKernelWidth::Four) {
+    return StoreFours<kNoted>(change, source, out, begin, end, outlineAlpha);
+  }
+#endif
+  return StoreOnes<kNoted>(change, source, out, begin, end, outlineAlpha);
+}
+
+// A run in one call with every loop inlined: a frame stores hundreds of
+// runs only a few pixels long, where a call for each of a run's three
+// stretches, and for each narrower loop finishing one, would cost more than
+// the wider loops save.
+template <TKernelWidth kWidth, bool kNoted>
+[[gnu::flatten]] TRunChange StoreLaidNoting(const TPixel* under, const TPixel* over, int overBegin,
+                                            int overEnd, TPixel* out, int count,
+                                            std::uint8_t outlineAlpha) {
   const Copied alone{under};
-  TRunChange change = StorePart<kNoted>(TRunChange{}, alone, out, 0, overBegin, outlineAlpha);
-  change = StorePart<kNoted>(change, Composed{over, under, overBegin}, out, overBegin, overEnd,
-                             outlineAlpha);
-  return StorePart<kNoted>(change, alone, out, overEnd, count, outlineAlpha);
+  TRunChange change =
+      StorePart<kWidth, kNoted>(TRunChange{}, alone, out, 0, overBegin, outlineAlpha);
+  change = StorePart<kWidth, kNoted>(change, Composed{over, under, overBegin}, out, overBegin,
+                                     overEnd, outlineAlpha);
+  return StorePart<kWidth, kNoted>(change, alone, out, overEnd, count, outlineAlpha);
+}
+
+#if CPU_GAUGE_KERNELS_AVX2
+// The same compiled for AVX2, which alone lets the eight-wide loops be
+// inlined into it. With no call out of it, the compiler clears the upper
+// halves of the registers once, on the way out, for the SSE2 code after it
+// (GCC 12 was seen to leave them dirty across a tail call).
+template <bool kNoted>
+[[gnu::target("avx2"), gnu::flatten]] TRunChange StoreLaidEights(const TPixel* under,
+                                                                 const TPixel* over, int overBegin,
+                                                                 int overEnd, TPixel* out,
+                                                                 int count,
+                                                                 std::uint8_t outlineAlpha) {
+  return StoreLaidNoting<TKernelWidth::Eight, kNoted>(under, over, overBegin, overEnd, out, count,
+                                                      outlineAlpha);
+}
+#endif
+
+template <TKernelWidth kWidth>
+TRunChange StoreLaidWidth(const TPixel* under, const TPixel* over, int overBegin, int overEnd,
+                          TPixel* out, int count, std::uint8_t outlineAlpha) {
+  return outlineAlpha == kNoOutline ? StoreLaidNoting<kWidth, false>(
+                                          under, over, overBegin, overEnd, out, count, outlineAlpha)
+                                    : StoreLaidNoting<kWidth, true>(under, over, overBegin, overEnd,
+                                                                    out, count, outlineAlpha);
 }
 
 }  // namespace
+
+TRunChange StoreLaidAs(TKernelWidth width, const TPixel* under, const TPixel* over, int overBegin,
+                       int overEnd, TPixel* out, int count, std::uint8_t outlineAlpha) {
+  if (!KernelsRun(width)) width = WidestKernels();
+  switch (width) {
+#if CPU_GAUGE_KERNELS_AVX2
+    case TKernelWidth::Eight:
+      // A run shorter than eight pixels would only pay for going in and out
+      // of the AVX2 code.
+      if (count >= 8) {
+        return outlineAlpha == kNoOutline ? StoreLaidEights<false>(under, over, overBegin, overEnd,
+                                                                   out, count, outlineAlpha)
+                                          : StoreLaidEights<true>(under, over, overBegin, overEnd,
+                                                                  out, count, outlineAlpha);
+      }
+      [[fallthrough]];
+#endif
+#if defined(__SSE2__)
+    case TKernelWidth::Four:
+      return StoreLaidWidth<TKernelWidth::Four>(under, over, overBegin, overEnd, out, count,
+                                                outlineAlpha);
+#endif
+    default:
+      return StoreLaidWidth<TKernelWidth::One>(under, over, overBegin, overEnd, out, count,
+                                               outlineAlpha);
+  }
+}
 
 TRunChange CopyPixels(const TPixel* source, TPixel* out, int count, std::uint8_t outlineAlpha) {
   return StoreLaid(source, nullptr, count, count, out, count, outlineAlpha);
@@ -140,9 +306,7 @@ TRunChange CopyPixels(const TPixel* source, TPixel* out, int count, std::uint8_t
 
 TRunChange StoreLaid(const TPixel* under, const TPixel* over, int overBegin, int overEnd,
                      TPixel* out, int count, std::uint8_t outlineAlpha) {
-  return outlineAlpha == kNoOutline
-             ? StoreLaidNoting<false>(under, over, overBegin, overEnd, out, count, outlineAlpha)
-             : StoreLaidNoting<true>(under, over, overBegin, overEnd, out, count, outlineAlpha);
+  return StoreLaidAs(WidestKernels(), under, over, overBegin, overEnd, out, count, outlineAlpha);
 }
 
 void LayOverOpaque(const TPixel* source, const TPixel* under, TPixel* out, int count) {

@@ -1,7 +1,8 @@
 #pragma once
 /// The inner loops of a frame: writing a run of composed pixels into the
-/// image while noting which of them changed. Four pixels at a time where the
-/// processor offers SSE2, one at a time elsewhere; both give the same bits.
+/// image while noting which of them changed. Eight pixels at a time where
+/// the processor offers AVX2 (see kernel_widths.h), four where it offers
+/// SSE2, one at a time elsewhere; all give the same bits.
 
 #include <cstdint>
 

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "ui/render/glow_kernels.h"
+#include "ui/render/kernel_widths.h"
 
 namespace {
 
@@ -46,6 +49,66 @@ TEST(SampleCovered, EveryRunStartAndLengthGivesThePixelsOneAtATimeGives) {
     }
   }
 }
+
+// Each wider loop the processor has, asked for by name, against one pixel at
+// a time: runs starting at every remainder of eight and of every short
+// length, on rows through the centre (the index held at the table's end),
+// across the rim (held at 0) and near the top.
+class SampleCoveredWidth : public testing::TestWithParam<ui::TKernelWidth> {};
+
+TEST_P(SampleCoveredWidth, GivesThePixelsOneAtATimeGivesForEveryRunStartAndLength) {
+  if (!ui::KernelsRun(GetParam())) GTEST_SKIP() << "this processor has no loop this wide";
+  const std::vector<ui::TPixel> table = DistinctTable();
+  struct Row {
+    float Radius, FirstDx, Dy;
+  };
+  for (const Row& r : {Row{65.0f, -65.0f + 0.21f, 0.5f}, Row{114.9f, -100.0f, 0.0f},
+                       Row{65.37f, -3.5f, -40.87f}, Row{114.9f, -114.4f, -113.9f}}) {
+    const ui::TGlowScale colors{4096 / r.Radius, 4096.5f, 4096, table.data()};
+    const ui::TCoveredRow row{colors, r.FirstDx, r.Dy * r.Dy};
+    std::vector<ui::TPixel> one(240);
+    ui::SampleCoveredOne(row, 0, 240, one.data());
+    for (int begin = 0; begin <= 8; ++begin) {
+      std::vector<int> ends(26);
+      std::iota(ends.begin(), ends.end(), begin);
+      ends.insert(ends.end(), {233, 239, 240});
+      for (const int end : ends) {
+        std::vector<ui::TPixel> expected(240, 0xDEADBEEFu);
+        std::copy(one.begin() + begin, one.begin() + end, expected.begin() + begin);
+        std::vector<ui::TPixel> got(240, 0xDEADBEEFu);
+        ui::SampleCoveredAs(GetParam(), row, begin, end, got.data());
+        ASSERT_EQ(got, expected) << "radius " << r.Radius << " dy " << r.Dy << " pixels " << begin
+                                 << ".." << end;
+      }
+    }
+  }
+}
+
+// Every row of a large glow off the pixel grid. A few of its 53,000 pixels
+// lie so near a step of the table that rounding once where the other loops
+// round twice, as a fused multiply-add does, picks the next colour.
+TEST_P(SampleCoveredWidth, GivesEveryRowOfAGlowAsOnePixelAtATime) {
+  if (!ui::KernelsRun(GetParam())) GTEST_SKIP() << "this processor has no loop this wide";
+  const std::vector<ui::TPixel> table = DistinctTable();
+  constexpr float kRadius = 115;
+  constexpr float kCentre = 115.37f;
+  const ui::TGlowScale colors{4096 / kRadius, 4096.5f, 4096, table.data()};
+  for (int y = 0; y <= 230; ++y) {
+    const float dy = static_cast<float>(y) + 0.5f - kCentre;
+    const ui::TCoveredRow row{colors, 0.5f - kCentre, dy * dy};
+    std::vector<ui::TPixel> expected(230);
+    std::vector<ui::TPixel> got(230);
+    ui::SampleCoveredOne(row, 0, 230, expected.data());
+    ui::SampleCoveredAs(GetParam(), row, 0, 230, got.data());
+    ASSERT_EQ(got, expected) << "row " << y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, SampleCoveredWidth,
+                         testing::Values(ui::TKernelWidth::Four, ui::TKernelWidth::Eight),
+                         [](const testing::TestParamInfo<ui::TKernelWidth>& info) {
+                           return "By" + std::to_string(static_cast<int>(info.param));
+                         });
 
 // The rim's cases: beyond the reach, wholly inside, partly covered at every
 // angle, and the very centre of a glow too small to have an inside.

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "ui/render/kernel_widths.h"
 #include "ui/render/pixel_kernels.h"
 
 namespace {
@@ -99,5 +102,113 @@ TEST(StoreLaid, LaysTheLayerOverItsPartAloneAndReportsEveryChange) {
         -1);
   }
 }
+
+// Each wider loop the processor has, asked for by name, against one pixel at
+// a time.
+class StoreLaidWidth : public testing::TestWithParam<ui::TKernelWidth> {
+ protected:
+  void SetUp() override {
+    if (!ui::KernelsRun(GetParam())) GTEST_SKIP() << "this processor has no loop this wide";
+  }
+};
+
+std::array<int, 4> Fields(const ui::TRunChange& c) {
+  return {c.First, c.Last, c.FirstCross, c.LastCross};
+}
+
+// Every channel under every alpha, in a layer that starts and ends off any
+// multiple of eight and is no multiple of eight long.
+TEST_P(StoreLaidWidth, RoundsEveryChannelUnderEveryAlphaAsOnePixelAtATime) {
+  constexpr int kCount = 266;
+  constexpr int kOverBegin = 3;
+  constexpr int kOverEnd = 264;
+  std::vector<ui::TPixel> over(kOverEnd - kOverBegin);
+  std::vector<ui::TPixel> under(kCount);
+  for (std::uint32_t i = 0; i < kCount; ++i) under[i] = (i % 256) * 0x01010101u;
+  for (std::uint32_t alpha = 0; alpha < 256; ++alpha) {
+    for (std::uint32_t i = 0; i < over.size(); ++i) {
+      over[i] = (alpha << 24) | (std::min(i % 256, alpha) * 0x010101u);
+    }
+    std::vector<ui::TPixel> expected(kCount);
+    std::vector<ui::TPixel> got(kCount);
+    ui::StoreLaidAs(ui::TKernelWidth::One, under.data(), over.data(), kOverBegin, kOverEnd,
+                    expected.data(), kCount, 128);
+    ui::StoreLaidAs(GetParam(), under.data(), over.data(), kOverBegin, kOverEnd, got.data(), kCount,
+                    128);
+    ASSERT_EQ(got, expected) << "alpha " << alpha;
+  }
+}
+
+// A pixel whose alpha is often on either side of one of the outlines below.
+ui::TPixel PixelNearOutlines(std::mt19937& random) {
+  constexpr std::uint32_t kAlphas[] = {0, 0, 1, 2, 127, 128, 129, 254, 255, 255};
+  const std::uint32_t pick = random() % 11;
+  const std::uint32_t alpha = pick < 10 ? kAlphas[pick] : random() % 256;
+  ui::TPixel p = alpha << 24;
+  for (int shift : {0, 8, 16}) p |= random() % (alpha + 1) << shift;
+  return p;
+}
+
+// Runs of every length up to a few eights and a long one, a layer starting
+// and ending anywhere in them, few or many pixels changed, alphas on either
+// side of each outline: each width stores the pixels one at a time stores
+// and notes the same crossings. A change is reported with the rest of its
+// group of four, and by the same groups at every width, so that what a
+// frame presents again does not hang on the processor.
+TEST_P(StoreLaidWidth, StoresAndReportsAsTheNarrowerWidths) {
+  std::mt19937 random(5);
+  struct Run {
+    int Count, OverBegin, OverEnd;
+  };
+  const Run runs[] = {{0, 0, 0},   {1, 0, 1},   {7, 2, 7},   {8, 0, 8},
+                      {9, 1, 8},   {15, 0, 0},  {17, 3, 14}, {26, 26, 26},
+                      {31, 8, 29}, {45, 5, 40}, {70, 9, 61}, {259, 0, 259}};
+  for (const Run& run : runs) {
+    for (const std::uint8_t outline :
+         {ui::kNoOutline, std::uint8_t{1}, std::uint8_t{128}, std::uint8_t{255}}) {
+      for (const int changedOneIn : {0, 40, 3, 1}) {
+        const auto count = static_cast<std::size_t>(run.Count);
+        std::vector<ui::TPixel> under(count);
+        std::vector<ui::TPixel> over(static_cast<std::size_t>(run.OverEnd - run.OverBegin));
+        for (ui::TPixel& p : under) p = PixelNearOutlines(random);
+        for (ui::TPixel& p : over) p = PixelNearOutlines(random);
+        auto storeAs = [&](ui::TKernelWidth width, std::vector<ui::TPixel>& out) {
+          return ui::StoreLaidAs(width, under.data(), over.data(), run.OverBegin, run.OverEnd,
+                                 out.data(), run.Count, outline);
+        };
+        std::vector<ui::TPixel> old(count);
+        storeAs(ui::TKernelWidth::One, old);
+        for (ui::TPixel& p : old) {
+          if (changedOneIn != 0 && random() % changedOneIn == 0) p = PixelNearOutlines(random);
+        }
+        std::vector<ui::TPixel> expected = old;
+        const ui::TRunChange one = storeAs(ui::TKernelWidth::One, expected);
+        std::vector<ui::TPixel> got = old;
+        const ui::TRunChange c = storeAs(GetParam(), got);
+
+        const std::string where =
+            "run of " + std::to_string(run.Count) + ", layer over " +
+            std::to_string(run.OverBegin) + ".." + std::to_string(run.OverEnd) + ", outline " +
+            std::to_string(outline) + ", changed one in " + std::to_string(changedOneIn);
+        ASSERT_EQ(got, expected) << where;
+        EXPECT_EQ(c.FirstCross, one.FirstCross) << where;
+        EXPECT_EQ(c.LastCross, one.LastCross) << where;
+        EXPECT_EQ(c.First < 0, one.First < 0) << where;
+        EXPECT_TRUE(c.First <= one.First && c.First > one.First - 4) << where << ": " << c.First;
+        EXPECT_TRUE(c.Last >= one.Last && c.Last < std::min(one.Last + 4, run.Count)) << where;
+        if (GetParam() != ui::TKernelWidth::Four) {
+          std::vector<ui::TPixel> byFour = old;
+          EXPECT_EQ(Fields(c), Fields(storeAs(ui::TKernelWidth::Four, byFour))) << where;
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, StoreLaidWidth,
+                         testing::Values(ui::TKernelWidth::Four, ui::TKernelWidth::Eight),
+                         [](const testing::TestParamInfo<ui::TKernelWidth>& info) {
+                           return "By" + std::to_string(static_cast<int>(info.param));
+                         });
 
 }  // namespace
