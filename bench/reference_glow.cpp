@@ -5,8 +5,12 @@
 // pixel, draws the glow with cairo into a shared-memory image and puts that box
 // with one request. Its input region, the disc of the largest size, is set once.
 // Runs until TERM, INT or the window manager's close.
-//   reference_glow [--full | --stop SIZE]
+//   reference_glow [--full | --stop SIZE | --floor FRAMES]
 // SIZE is 132 by default (the gauge at rest, load 2 %), 230 with --full.
+// With --floor it draws no glow: FRAMES times a second it changes a 4 x 4 box
+// at the centre and puts that box alone. That is the least any window can
+// make the server and the compositor do for a frame, so the desktop's cost
+// of a gauge at that many frames a second can be held against it.
 
 #include <cairo.h>
 #include <sys/mman.h>
@@ -15,6 +19,7 @@
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -23,6 +28,7 @@
 #include <cstring>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,6 +45,9 @@ constexpr double kRestStopSize = 132.0;
 constexpr double kFullStopSize = 230.0;
 constexpr double kLegSeconds = 0.2;
 constexpr long kFrameNs = 10'000'000;
+constexpr int kFloorBoxSize = 4;
+// Two translucent, premultiplied colours the floor's box takes in turn.
+constexpr std::uint32_t kFloorColours[2] = {0x80402010u, 0x80104020u};
 constexpr char kTitle[] = "reference glow";
 // The glow's gradient points, as straight-alpha ARGB.
 constexpr std::uint32_t kRimColour = gauge::look::kGlowRimColor;
@@ -213,6 +222,13 @@ Connection Connect() {
   return connection;
 }
 
+// What the program draws, as its command line chose.
+struct Options {
+  double StopSize = kRestStopSize;
+  // Frames a second of the floor's box; 0 to draw the glow.
+  double FloorFrames = 0;
+};
+
 class ReferenceGlow {
  public:
   explicit ReferenceGlow(double stopSize)
@@ -251,22 +267,47 @@ class ReferenceGlow {
   }
 
   void Run() {
+    RunFrames(kFrameNs, [this](double seconds) {
+      DrawGlow(PulseSize(seconds, stopSize_));
+      return box_;
+    });
+  }
+
+  void RunFloor(double framesASecond) {
+    const auto frameNs = static_cast<long>(plain::kNanosecondsPerSecond / framesASecond);
+    unsigned frames = 0;
+    RunFrames(frameNs, [this, &frames](double) { return DrawFloorBox(frames++ % 2); });
+  }
+
+ private:
+  // Draws a frame for the seconds since the start with `draw`, which returns
+  // the box it changed, and puts that box, every `frameNs`.
+  template <typename Draw>
+  void RunFrames(long frameNs, Draw draw) {
     const timespec start = plain::Now();
     timespec frame = start;
     while (HandleEvents()) {
-      DrawGlow(PulseSize(plain::SecondsBetween(start, frame), stopSize_));
-      Put(wholeWindowDue_ ? Box{0, 0, kWindowSize, kWindowSize} : box_);
+      const Box changed = draw(plain::SecondsBetween(start, frame));
+      Put(wholeWindowDue_ ? Box{0, 0, kWindowSize, kWindowSize} : changed);
       wholeWindowDue_ = false;
       xcb_flush(c_);
-      frame = plain::Later(frame, kFrameNs);
+      frame = plain::Later(frame, frameNs);
       // Frames missed while the machine was busy are skipped, not made up in a burst.
       const timespec now = plain::Now();
-      if (plain::SecondsBetween(frame, now) > kFrameNs / 1e9) frame = plain::Later(now, kFrameNs);
+      if (plain::SecondsBetween(frame, now) > frameNs / 1e9) frame = plain::Later(now, frameNs);
       if (!plain::SleepUntil(frame)) break;
     }
   }
 
- private:
+  Box DrawFloorBox(unsigned colour) {
+    constexpr int kCorner = static_cast<int>(kCentre) - kFloorBoxSize / 2;
+    for (int y = kCorner; y < kCorner + kFloorBoxSize; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(image_.Pixels()) + y * kWindowSize;
+      std::fill(row + kCorner, row + kCorner + kFloorBoxSize, kFloorColours[colour]);
+    }
+    return {kCorner, kCorner, kFloorBoxSize, kFloorBoxSize};
+  }
+
   void CreateWindow() {
     colormap_ = xcb_generate_id(c_);
     const xcb_visualid_t visual = ArgbVisual(*screen_);
@@ -383,30 +424,52 @@ class ReferenceGlow {
   bool wholeWindowDue_ = true;
 };
 
-double StopSizeFrom(int argc, char** argv) {
+// A number the whole of `text` spells, within [low, high].
+bool NumberIn(const char* text, double low, double high, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text, &end);
+  return end != text && *end == '\0' && out >= low && out <= high;
+}
+
+constexpr double kMostFloorFrames = 1000;
+
+std::optional<Options> OptionsFrom(int argc, char** argv) {
   const std::string option = argc > 1 ? argv[1] : "";
-  if (argc == 1) return kRestStopSize;
-  if (argc == 2 && option == "--full") return kFullStopSize;
-  if (argc == 3 && option == "--stop") {
-    char* end = nullptr;
-    const double size = std::strtod(argv[2], &end);
-    if (end != argv[2] && *end == '\0' && size >= kRestSize && size <= kFullStopSize) return size;
+  Options options;
+  if (argc == 1) return options;
+  if (argc == 2 && option == "--full") {
+    options.StopSize = kFullStopSize;
+    return options;
   }
-  return -1;
+  if (argc == 3 && option == "--stop" &&
+      NumberIn(argv[2], kRestSize, kFullStopSize, options.StopSize)) {
+    return options;
+  }
+  if (argc == 3 && option == "--floor" &&
+      NumberIn(argv[2], 1, kMostFloorFrames, options.FloorFrames)) {
+    return options;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const double stopSize = StopSizeFrom(argc, argv);
-  if (stopSize < 0) {
-    std::fprintf(stderr, "usage: reference_glow [--full | --stop SIZE]   (SIZE from 130 to 230)\n");
+  const std::optional<Options> options = OptionsFrom(argc, argv);
+  if (!options) {
+    std::fprintf(stderr,
+                 "usage: reference_glow [--full | --stop SIZE | --floor FRAMES]"
+                 "   (SIZE from 130 to 230, FRAMES a second from 1 to 1000)\n");
     return 2;
   }
   plain::StopOnSignals();
   try {
-    ReferenceGlow glow(stopSize);
-    glow.Run();
+    ReferenceGlow glow(options->StopSize);
+    if (options->FloorFrames > 0) {
+      glow.RunFloor(options->FloorFrames);
+    } else {
+      glow.Run();
+    }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "reference_glow: %s\n", error.what());
     return 1;

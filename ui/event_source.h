@@ -18,6 +18,12 @@ class IEventSource {
   /// Sends what is buffered and tells whether events are queued already, so
   /// the loop must not sleep.
   virtual bool FlushAndCheckPending() = 0;
+  /// Whether every wait watches this source, even one that leaves the
+  /// window system's connection to the next frame's turn. So for a source
+  /// that is quiet while nothing happens (signals, a watched file): watching
+  /// it costs nothing then, where a turn that reads it blindly costs a
+  /// system call in every frame.
+  virtual bool AlwaysWatched() const { return false; }
 };
 
 /// A source as the loop watches it.

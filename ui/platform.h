@@ -22,10 +22,10 @@ class IMotionWatch;
 
 /// Waits until one of `sources` has something to read or `timeout` has
 /// passed (no timeout: until an event), and notes in each whether it found
-/// something. With `watchSources` false only the timeout ends the wait, and
-/// the sources are left to be read in the next turn.
+/// something. With `watchAll` false only the sources that are always watched
+/// are: the rest are left to be read in the next turn.
 void WaitForEventSources(std::vector<TWatchedSource>& sources,
-                         std::optional<std::chrono::nanoseconds> timeout, bool watchSources);
+                         std::optional<std::chrono::nanoseconds> timeout, bool watchAll);
 
 /// Process-wide set-up before anything else, among it reading the user's
 /// number format once (see FormatSettings).

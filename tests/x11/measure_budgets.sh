@@ -138,7 +138,7 @@ start_plain() {
   "$@" 2>"$WORK/$name.err" &
   PLAIN_PID=$!
   PIDS+=("$PLAIN_PID")
-  if [[ $name == reference ]]; then
+  if [[ $name == reference || $name == floor_window ]]; then
     wait_until 20 window_viewable '^reference glow$' ||
       fail "the reference window did not become viewable: $(cat "$WORK/$name.err")"
   fi
@@ -238,10 +238,16 @@ for round in $(seq "$ROUNDS"); do
   measure_plain saver/floor floor "$FLOOR" 0
 done
 
+# last_of LIST: its last entry.
+last_of() { awk -v l="$1" 'BEGIN {n = split(l, v, " "); print v[n]}'; }
+
 start_load 2
 for round in $(seq "$ROUNDS"); do
   progress "round $round of $ROUNDS: a small fixed load, 60 Hz"
   both small
+  # The least a window can cost the desktop for as many frames as the gauge
+  # just made: a 4 x 4 box changed in each.
+  measure_plain small/floor floor_window "$REFERENCE" --floor "$(last_of "${FIG[small/gauge/frames]}")"
 done
 stop_started "$STRESS_PID"
 
@@ -337,6 +343,14 @@ if [[ -n $LANDED ]]; then
     gauge landing 0.7
   compare "own CPU" "${FIG[small/gauge/gauge]}" "${FIG[small/landed/gauge]}" gauge landing 1.0
 fi
+echo "  beside a window that changes a 4 x 4 box in as many frames (the floor of any window):"
+echo "    gauge + X server + compositor $(mean "$(everyone small/gauge)")," \
+  "the floor's $(mean "$(plus "$(desktop small/floor)" "${FIG[small/floor/floor_window]}")"):" \
+  "ratio $(ratio "$(everyone small/gauge)" "$(plus "$(desktop small/floor)" "${FIG[small/floor/floor_window]}")")" \
+  "[rounds: $(round_ratios "$(everyone small/gauge)" "$(plus "$(desktop small/floor)" "${FIG[small/floor/floor_window]}")")]"
+echo "    X server + compositor alone $(mean "$(desktop small/gauge)") with the gauge," \
+  "$(mean "$(desktop small/floor)") with the floor: ratio $(ratio "$(desktop small/gauge)" "$(desktop small/floor)")"
+
 echo "$DISPLAY60, the load held at 100 % by stress-ng at nice 19, machine busy $(mean "${FIG[full/gauge/busy]}") %:"
 echo "  gauge: $(frames full/gauge)"
 compare "own CPU" "${FIG[full/gauge/gauge]}" "${FIG[full/reference/reference]}" \

@@ -90,6 +90,7 @@ class KdeMotionWatch final : public IMotionWatch, public IEventSource {
 
   int FileDescriptor() const override { return fd_; }
   bool FlushAndCheckPending() override { return false; }
+  bool AlwaysWatched() const override { return true; }
 
   void DispatchPending(bool readable) override {
     if (!readable || fd_ < 0) return;

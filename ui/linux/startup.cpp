@@ -53,6 +53,7 @@ class TerminationRequests final : public IEventSource {
     if (asked) loop_.Terminate();
   }
   bool FlushAndCheckPending() override { return false; }
+  bool AlwaysWatched() const override { return true; }
 
  private:
   IEventLoop& loop_;

@@ -61,12 +61,12 @@ DeadlineTimer& Timer() {
 }  // namespace
 
 void WaitForEventSources(std::vector<TWatchedSource>& sources,
-                         std::optional<std::chrono::nanoseconds> timeout, bool watchSources) {
+                         std::optional<std::chrono::nanoseconds> timeout, bool watchAll) {
   // Messages are the only source here: every window reports through the queue.
   for (TWatchedSource& watched : sources) watched.Readable = true;
   if (timeout && timeout->count() <= 0) return;
   // A timer due within a frame: input waits for that turn.
-  if (!watchSources && timeout && Timer().Arm(*timeout)) {
+  if (!watchAll && timeout && Timer().Arm(*timeout)) {
     ::WaitForSingleObject(Timer().Handle(), INFINITE);
     return;
   }

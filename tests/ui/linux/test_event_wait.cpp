@@ -19,7 +19,7 @@ using testing_support::FakeClock;
 /// A source over a pipe that records what each dispatch was told.
 class PipeSource : public ui::IEventSource {
  public:
-  PipeSource() {
+  explicit PipeSource(bool alwaysWatched = false) : alwaysWatched_(alwaysWatched) {
     if (::pipe2(fds_, O_NONBLOCK) != 0) throw std::runtime_error("pipe");
   }
   ~PipeSource() override {
@@ -27,6 +27,7 @@ class PipeSource : public ui::IEventSource {
     ::close(fds_[1]);
   }
   int FileDescriptor() const override { return fds_[0]; }
+  bool AlwaysWatched() const override { return alwaysWatched_; }
   void DispatchPending(bool readable) override {
     told.push_back(readable);
     char c;
@@ -39,6 +40,7 @@ class PipeSource : public ui::IEventSource {
 
  private:
   int fds_[2];
+  bool alwaysWatched_ = false;
 };
 
 /// The real wait on fake time: the timer's handler moves the clock on to its
@@ -77,6 +79,24 @@ TEST(Application, AWaitEndedByATimerWithinAFrameLeavesTheSourcesForThatTurn) {
   loop.Turn();
   EXPECT_EQ(loop.source.told, (std::vector<bool>{true, true, true}));
   EXPECT_EQ(loop.source.read, 1);
+}
+
+// Signals and watched files stay quiet for hours: a wait within a frame
+// watches them, so that a frame's turn need not read them blindly.
+TEST(Application, AWaitWithinAFrameStillWatchesTheSourcesAlwaysWatched) {
+  PipeLoop loop;
+  PipeSource quiet(true);
+  loop.app.AddEventSource(&quiet);
+  loop.Turn();
+  loop.Turn();
+  quiet.Send();
+  loop.Turn();  // the wait before this turn's own found it empty; its own finds the byte
+  loop.Turn();
+  loop.app.RemoveEventSource(&quiet);
+  EXPECT_EQ(quiet.told, (std::vector<bool>{true, false, false, true}));
+  EXPECT_EQ(quiet.read, 1);
+  // The connection beside it is still left to each turn.
+  EXPECT_EQ(loop.source.told, (std::vector<bool>{true, true, true, true}));
 }
 
 }  // namespace
