@@ -156,6 +156,7 @@ void TForm::StartWindowDrag() {
   // point of the window under the pointer.
   dragOrigin_ = PointerPosition().value_or(pressPoint_);
   dragging_ = true;
+  dragMoved_ = false;
   // Without the grab a fast pointer leaves the window and the moves stop
   // coming; if it is refused, the press's own implicit grab still carries
   // the drag until the release.
@@ -185,13 +186,13 @@ void TForm::Moved(TShiftState shift, TPointF client, int screenX, int screenY) {
   // Screen coordinates, because the window moves under the client ones.
   Left = screenX - static_cast<int>(std::lround(dragOrigin_.X));
   Top = screenY - static_cast<int>(std::lround(dragOrigin_.Y));
+  dragMoved_ = true;
   window_->Move(Left, Top);
 }
 
 void TForm::Released(TMouseButton button, TShiftState shift, TPointF client) {
   if (dragging_) {
-    dragging_ = false;
-    window_->ReleasePointer();
+    EndDrag();
     RememberPlace();
   }
   MouseUp(button, shift, client);
@@ -201,8 +202,17 @@ void TForm::CaptureLost() {
   // No release will come to end the drag: the window would go on following
   // the pointer until the next click.
   if (!dragging_) return;
+  EndDrag();
+}
+
+void TForm::EndDrag() {
   dragging_ = false;
   window_->ReleasePointer();
+  // A window system that reports a move late (Wine under a window manager
+  // can echo a position from a few moves back) would leave the window short
+  // of where the pointer put it, and that place would be remembered.
+  const TRect bounds = window_->Bounds();
+  if (dragMoved_ && (bounds.X != Left || bounds.Y != Top)) window_->Move(Left, Top);
 }
 
 void TForm::MoveWindowTo(const TRect& bounds) {

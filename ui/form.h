@@ -71,6 +71,8 @@ class TForm : public TCustomForm {
   TRect GripOnScreen(const TRect& window) const;
   void DisplaysChanged();
   void RememberPlace();
+  // Ends a drag by release or by a lost capture, the window where the pointer put it.
+  void EndDrag();
   void MoveWindowTo(const TRect& bounds);
 
   std::unique_ptr<WindowEvents> events_;
@@ -81,6 +83,8 @@ class TForm : public TCustomForm {
   TPointF pressPoint_;
   TPointF dragOrigin_;
   bool dragging_ = false;
+  // Whether the drag has moved the window, to Left and Top.
+  bool dragMoved_ = false;
   // The remembered places, the latest first, when the user asked for them.
   std::optional<std::filesystem::path> placesFile_;
   std::vector<TRememberedPlace> places_;
