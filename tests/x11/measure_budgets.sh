@@ -282,7 +282,8 @@ done
 
 # ---- the report
 desktop() { plus "${FIG[$1/X]}" "${FIG[$1/compositor]}"; }
-everyone() { plus "$(desktop "$1")" "${FIG[$1/gauge]}"; }
+# everyone KEY [PROCESS]: the desktop's share and the process's (the gauge's unless named).
+everyone() { plus "$(desktop "$1")" "${FIG[$1/${2:-gauge}]}"; }
 # beside KEY NAME: a process's share with the gauge / the reference / nothing.
 beside() { echo "$(mean "${FIG[rest/gauge/$1]}") / $(mean "${FIG[rest/reference/$1]}") / $(mean "${FIG[rest/none/$1]}")"; }
 frames() {
@@ -344,10 +345,9 @@ if [[ -n $LANDED ]]; then
   compare "own CPU" "${FIG[small/gauge/gauge]}" "${FIG[small/landed/gauge]}" gauge landing 1.0
 fi
 echo "  beside a window that changes a 4 x 4 box in as many frames (the floor of any window):"
-echo "    gauge + X server + compositor $(mean "$(everyone small/gauge)")," \
-  "the floor's $(mean "$(plus "$(desktop small/floor)" "${FIG[small/floor/floor_window]}")"):" \
-  "ratio $(ratio "$(everyone small/gauge)" "$(plus "$(desktop small/floor)" "${FIG[small/floor/floor_window]}")")" \
-  "[rounds: $(round_ratios "$(everyone small/gauge)" "$(plus "$(desktop small/floor)" "${FIG[small/floor/floor_window]}")")]"
+floor_total=$(everyone small/floor floor_window)
+echo "    gauge + X server + compositor $(mean "$(everyone small/gauge)"), the floor's $(mean "$floor_total"):" \
+  "ratio $(ratio "$(everyone small/gauge)" "$floor_total") [rounds: $(round_ratios "$(everyone small/gauge)" "$floor_total")]"
 echo "    X server + compositor alone $(mean "$(desktop small/gauge)") with the gauge," \
   "$(mean "$(desktop small/floor)") with the floor: ratio $(ratio "$(desktop small/gauge)" "$(desktop small/floor)")"
 

@@ -167,10 +167,8 @@ inline void LookUpTwo(const TPixel* table, long long two, TPixel* out) {
 }
 #endif
 
-}  // namespace
-
-void SampleCoveredAs(TKernelWidth width, const TCoveredRow& row, int begin, int end, TPixel* out) {
-  if (!KernelsRun(width)) width = WidestKernels();
+// With `width` one that runs.
+void SampleCoveredAt(TKernelWidth width, const TCoveredRow& row, int begin, int end, TPixel* out) {
   int k = begin;
 #if CPU_GAUGE_KERNELS_AVX2
   if (width == TKernelWidth::Eight && end - k >= 8) k = SampleCoveredEights(row, k, end, out);
@@ -181,8 +179,14 @@ void SampleCoveredAs(TKernelWidth width, const TCoveredRow& row, int begin, int 
   SampleCoveredOne(row, k, end, out);
 }
 
+}  // namespace
+
+void SampleCoveredAs(TKernelWidth width, const TCoveredRow& row, int begin, int end, TPixel* out) {
+  SampleCoveredAt(KernelsRun(width) ? width : WidestKernels(), row, begin, end, out);
+}
+
 void SampleCovered(const TCoveredRow& row, int begin, int end, TPixel* out) {
-  SampleCoveredAs(WidestKernels(), row, begin, end, out);
+  SampleCoveredAt(WidestKernels(), row, begin, end, out);
 }
 
 void ShadeRimOne(const TRim& rim, const float* dx, const float* dy, int count, TPixel* out) {

@@ -271,11 +271,9 @@ TRunChange StoreLaidWidth(const TPixel* under, const TPixel* over, int overBegin
                                                                     out, count, outlineAlpha);
 }
 
-}  // namespace
-
-TRunChange StoreLaidAs(TKernelWidth width, const TPixel* under, const TPixel* over, int overBegin,
+// With `width` one that runs.
+TRunChange StoreLaidAt(TKernelWidth width, const TPixel* under, const TPixel* over, int overBegin,
                        int overEnd, TPixel* out, int count, std::uint8_t outlineAlpha) {
-  if (!KernelsRun(width)) width = WidestKernels();
   switch (width) {
 #if CPU_GAUGE_KERNELS_AVX2
     case TKernelWidth::Eight:
@@ -300,13 +298,21 @@ TRunChange StoreLaidAs(TKernelWidth width, const TPixel* under, const TPixel* ov
   }
 }
 
+}  // namespace
+
+TRunChange StoreLaidAs(TKernelWidth width, const TPixel* under, const TPixel* over, int overBegin,
+                       int overEnd, TPixel* out, int count, std::uint8_t outlineAlpha) {
+  return StoreLaidAt(KernelsRun(width) ? width : WidestKernels(), under, over, overBegin, overEnd,
+                     out, count, outlineAlpha);
+}
+
 TRunChange CopyPixels(const TPixel* source, TPixel* out, int count, std::uint8_t outlineAlpha) {
   return StoreLaid(source, nullptr, count, count, out, count, outlineAlpha);
 }
 
 TRunChange StoreLaid(const TPixel* under, const TPixel* over, int overBegin, int overEnd,
                      TPixel* out, int count, std::uint8_t outlineAlpha) {
-  return StoreLaidAs(WidestKernels(), under, over, overBegin, overEnd, out, count, outlineAlpha);
+  return StoreLaidAt(WidestKernels(), under, over, overBegin, overEnd, out, count, outlineAlpha);
 }
 
 void LayOverOpaque(const TPixel* source, const TPixel* under, TPixel* out, int count) {
