@@ -29,14 +29,18 @@ start_wine_gauge() {
 
 # drag BUTTON DX DY: presses BUTTON on the disc, moves the pointer by DX,DY
 # in steps, and releases.
+# A press is handled where the pointer is when the program's loop gets to
+# it. Under Wine a tick can hold the loop well beyond its half-second clock
+# measurement: a move sent before the press is taken would become the drag's
+# starting point, and the window would stop short by that much.
+PRESS_SETTLE=1.5
+
 drag() {
   local button=$1 dx=$2 dy=$3 x y i
   read -r x y < <(gauge_origin)
   ((x += 200, y += 200))
   xdotool mousemove "$x" "$y" mousedown "$button"
-  # A press is handled where the pointer is when the gauge gets to it, which
-  # may be after a tick's half-second clock measurement: wait that out.
-  sleep 0.6
+  sleep "$PRESS_SETTLE"
   for i in 1 2 3 4 5; do
     xdotool mousemove $((x + dx * i / 5)) $((y + dy * i / 5))
     sleep 0.1

@@ -22,7 +22,7 @@ done
 read -r left top < <(gauge_origin)
 x=$((left + 200)) y=$((top + 200))
 xdotool mousemove "$x" "$y" mousedown 1
-sleep 0.6
+sleep "$PRESS_SETTLE"
 xdotool mousemove $((x + 20)) $((y + 20))
 wait_until 5 origin_is "$((left + 20)) $((top + 20))" || fail "the drag did not start"
 xdotool windowactivate --sync "$(xdotool search --name '^catcher$' | head -1)" ||
