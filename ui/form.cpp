@@ -157,9 +157,9 @@ void TForm::StartWindowDrag() {
   dragOrigin_ = PointerPosition().value_or(pressPoint_);
   dragging_ = true;
   dragMoved_ = false;
-  // Without the grab a fast pointer leaves the window and the moves stop
-  // coming; if it is refused, the press's own implicit grab still carries
-  // the drag until the release.
+  // Without the capture a fast pointer that leaves the window stops sending
+  // moves where the window system gives the press no grab of its own; if it
+  // is refused, a window system that does still carries the drag.
   window_->CapturePointer();
 }
 

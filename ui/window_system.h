@@ -119,7 +119,9 @@ class IBackendWindow {
   virtual void Move(int left, int top) = 0;
   /// The pointer's present position in client coordinates, when known.
   virtual std::optional<TPointF> PointerInWindow() const = 0;
-  /// Sends every pointer event to this window until ReleasePointer; false when refused.
+  /// Sends every pointer event to this window until ReleasePointer; false
+  /// when refused. Outside a popup it need only last while a button is held:
+  /// it carries a drag, and must not take clicks meant for other programs.
   virtual bool CapturePointer() = 0;
   virtual void ReleasePointer() = 0;
   /// Sends every key press to this window until ReleaseKeyboard, as

@@ -29,6 +29,24 @@ expect_kept() {
     fail "$3: a press at $1,$2 on the disc went through to the window beneath"
 }
 
+# A release that the gauge reads late, because it is busy (a tick's clock
+# measurement holds it for half a second), must still end the drag's hold on
+# the pointer at once: the next click belongs to the window under it. The
+# gauge is stopped between the press and the release to make it read late.
+expect_click_after_busy_release() {
+  read -r left top < <(gauge_origin)
+  : >"$WORK/catcher.out"
+  xdotool mousemove $((left + 210)) $((top + 210)) mousedown 1
+  # Long enough for the gauge to have handled the press, ticks included.
+  sleep 1.5
+  kill -STOP "$GAUGE_PID"
+  xdotool mouseup 1 mousemove 1 1 click 1
+  local seen=0
+  wait_until 5 grep -q "press 1 1 1" "$WORK/catcher.out" && seen=1
+  kill -CONT "$GAUGE_PID"
+  ((seen)) || fail "a click after a drag's release went to the busy gauge, not the window beneath"
+}
+
 # The glow is 130 + load pixels wide, so its rim lies up to 115 pixels from
 # the centre at full load: a press 125 pixels above the centre is on clear
 # pixels however busy the machine is.
@@ -44,6 +62,7 @@ start_x 1366x768
 start_helper catcher catcher
 start_gauge
 check_gauge "no manager, no compositor"
+expect_click_after_busy_release
 kill "$GAUGE_PID"
 wait "$GAUGE_PID" 2>/dev/null || true
 

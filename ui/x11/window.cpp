@@ -258,6 +258,11 @@ std::optional<TPointF> XWindow::PointerInWindow() const {
 }
 
 bool XWindow::CapturePointer() {
+  // A drag needs nothing more than the press's own grab, and the server ends
+  // that one at the release even while this program is busy elsewhere. An
+  // active grab would outlast the release until the program reads it, and
+  // take the user's next click meant for another window.
+  if (!popup_) return true;
   auto reply = GetReply<xcb_grab_pointer_reply_t>(
       c_, xcb_grab_pointer_reply,
       xcb_grab_pointer(c_, 0, window_, kGrabEventMask, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
@@ -277,7 +282,7 @@ void XWindow::ReleaseKeyboard() {
 }
 
 void XWindow::ReleasePointer() {
-  xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
+  if (grabbed_) xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
   grabbed_ = false;
 }
 

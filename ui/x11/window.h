@@ -87,7 +87,8 @@ class XWindow final : public IBackendWindow, public IEventListener {
   void Activate();
   /// The pointer's position in the window's client coordinates now.
   std::optional<TPointF> PointerInWindow() const override;
-  /// Takes every pointer event until ReleasePointer; false when refused.
+  /// A popup takes every pointer event until ReleasePointer; any other
+  /// window keeps the press's own grab, until the button is let go.
   bool CapturePointer() override;
   void ReleasePointer() override;
   bool CaptureKeyboard() override;
