@@ -24,7 +24,16 @@ x=$((left + 200)) y=$((top + 200))
 xdotool mousemove "$x" "$y" mousedown 1
 sleep "$PRESS_SETTLE"
 xdotool mousemove $((x + 20)) $((y + 20))
-wait_until 5 origin_is "$((left + 20)) $((top + 20))" || fail "the drag did not start"
+wait_until 5 origin_is "$((left + 20)) $((top + 20))" ||
+  fail "the drag did not start: the window went from $left,$top to $(gauge_origin)"
+# A report of the window back where it was, as Wine under a manager can echo
+# an earlier move late, while the pointer holds still: the window goes back
+# to the pointer, not waiting for the next move.
+xdotool windowmove "$GAUGE_WINDOW" "$left" "$top"
+# Long enough for the report to have come, which the window can answer at once.
+sleep 1
+wait_until 5 origin_is "$((left + 20)) $((top + 20))" ||
+  fail "a late report of an earlier place kept the window at $(gauge_origin), off the pointer"
 xdotool windowactivate --sync "$(xdotool search --name '^catcher$' | head -1)" ||
   fail "cannot give the focus to another program"
 sleep 0.3

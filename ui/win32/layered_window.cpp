@@ -167,6 +167,7 @@ void LayeredWindow::Show() {
 void LayeredWindow::Move(int left, int top) {
   bounds_.X = left;
   bounds_.Y = top;
+  NoteAskedPlace(left, top);
   ::SetWindowPos(window_.get(), nullptr, left, top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -254,8 +255,31 @@ void LayeredWindow::NotePosition(const WINDOWPOS& position) {
   // A minimised window is parked far off every monitor; its place is still
   // the one it comes back to.
   if ((position.flags & SWP_NOMOVE) != 0 || ::IsIconic(window_.get())) return;
+  if (AnswerLateReport(position.x, position.y)) return;
   bounds_.X = position.x;
   bounds_.Y = position.y;
+}
+
+void LayeredWindow::NoteAskedPlace(int left, int top) {
+  if (askedPlaces_.size() == kAskedPlacesKept) askedPlaces_.erase(askedPlaces_.begin());
+  askedPlaces_.push_back(POINT{left, top});
+  lateReportAnswered_ = false;
+}
+
+bool LayeredWindow::AnswerLateReport(int left, int top) {
+  // Wine under a window manager can report a place this window was asked for
+  // a few moves back after the last one. Taken as true, it would leave the
+  // window short of a drag's pointer, and the place remembered there. Asked
+  // again for where it is meant to be, the window goes there. Once a move
+  // only: a manager that holds the window at such a place is not fought.
+  if (lateReportAnswered_ || (left == bounds_.X && top == bounds_.Y)) return false;
+  const bool askedBefore = std::any_of(askedPlaces_.begin(), askedPlaces_.end(),
+                                       [&](POINT p) { return p.x == left && p.y == top; });
+  if (!askedBefore) return false;
+  lateReportAnswered_ = true;
+  ::SetWindowPos(window_.get(), nullptr, bounds_.X, bounds_.Y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return true;
 }
 
 bool LayeredWindow::HandlePointer(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -59,6 +59,10 @@ class LayeredWindow final : public IBackendWindow {
   bool HandlePointer(UINT message, WPARAM wParam, LPARAM lParam);
   void CopyIntoSurface(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed);
   void NotePosition(const WINDOWPOS& position);
+  void NoteAskedPlace(int left, int top);
+  /// True when a reported place was one asked for before the last Move, and
+  /// the last one was asked for again in its stead.
+  bool AnswerLateReport(int left, int top);
 
   IEventLoop& loop_;
   MessageSource& messages_;
@@ -75,6 +79,9 @@ class LayeredWindow final : public IBackendWindow {
   DisplayChanges displayChanges_;
   bool presented_ = false;
   bool popup_ = false;
+  static constexpr std::size_t kAskedPlacesKept = 8;
+  std::vector<POINT> askedPlaces_;
+  bool lateReportAnswered_ = false;
 };
 
 /// The name of the window class every window of the program uses, registered once.
