@@ -263,20 +263,23 @@ void LayeredWindow::NotePosition(const WINDOWPOS& position) {
 void LayeredWindow::NoteAskedPlace(int left, int top) {
   if (askedPlaces_.size() == kAskedPlacesKept) askedPlaces_.erase(askedPlaces_.begin());
   askedPlaces_.push_back(POINT{left, top});
-  lateReportAnswered_ = false;
+  lateReportsAnswered_ = 0;
 }
 
 bool LayeredWindow::AnswerLateReport(int left, int top) {
   // Wine under a window manager can report a place this window was asked for
   // a few moves back after the last one. Taken as true, it would leave the
   // window short of a drag's pointer, and the place remembered there. Asked
-  // again for where it is meant to be, the window goes there. Once a move
-  // only: a manager that holds the window at such a place is not fought.
-  if (lateReportAnswered_ || (left == bounds_.X && top == bounds_.Y)) return false;
+  // again for where it is meant to be, the window goes there. A manager's
+  // move can be reported more than once; a few answers a move, so that a
+  // manager that holds the window at such a place is not fought for long.
+  if (lateReportsAnswered_ == kLateReportsAnswered || (left == bounds_.X && top == bounds_.Y)) {
+    return false;
+  }
   const bool askedBefore = std::any_of(askedPlaces_.begin(), askedPlaces_.end(),
                                        [&](POINT p) { return p.x == left && p.y == top; });
   if (!askedBefore) return false;
-  lateReportAnswered_ = true;
+  ++lateReportsAnswered_;
   ::SetWindowPos(window_.get(), nullptr, bounds_.X, bounds_.Y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   return true;

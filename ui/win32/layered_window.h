@@ -61,7 +61,7 @@ class LayeredWindow final : public IBackendWindow {
   void NotePosition(const WINDOWPOS& position);
   void NoteAskedPlace(int left, int top);
   /// True when a reported place was one asked for before the last Move, and
-  /// the last one was asked for again in its stead.
+  /// the window's place was asked for again in its stead.
   bool AnswerLateReport(int left, int top);
 
   IEventLoop& loop_;
@@ -81,7 +81,8 @@ class LayeredWindow final : public IBackendWindow {
   bool popup_ = false;
   static constexpr std::size_t kAskedPlacesKept = 8;
   std::vector<POINT> askedPlaces_;
-  bool lateReportAnswered_ = false;
+  static constexpr int kLateReportsAnswered = 4;
+  int lateReportsAnswered_ = 0;
 };
 
 /// The name of the window class every window of the program uses, registered once.
