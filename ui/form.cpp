@@ -156,7 +156,6 @@ void TForm::StartWindowDrag() {
   // point of the window under the pointer.
   dragOrigin_ = PointerPosition().value_or(pressPoint_);
   dragging_ = true;
-  dragMoved_ = false;
   // Without the capture a fast pointer that leaves the window stops sending
   // moves where the window system gives the press no grab of its own; if it
   // is refused, a window system that does still carries the drag.
@@ -186,7 +185,6 @@ void TForm::Moved(TShiftState shift, TPointF client, int screenX, int screenY) {
   // Screen coordinates, because the window moves under the client ones.
   Left = screenX - static_cast<int>(std::lround(dragOrigin_.X));
   Top = screenY - static_cast<int>(std::lround(dragOrigin_.Y));
-  dragMoved_ = true;
   window_->Move(Left, Top);
 }
 
@@ -208,11 +206,6 @@ void TForm::CaptureLost() {
 void TForm::EndDrag() {
   dragging_ = false;
   window_->ReleasePointer();
-  // A window system that reports a move late (Wine under a window manager
-  // can echo a position from a few moves back) would leave the window short
-  // of where the pointer put it, and that place would be remembered.
-  const TRect bounds = window_->Bounds();
-  if (dragMoved_ && (bounds.X != Left || bounds.Y != Top)) window_->Move(Left, Top);
 }
 
 void TForm::MoveWindowTo(const TRect& bounds) {

@@ -71,7 +71,7 @@ class TForm : public TCustomForm {
   TRect GripOnScreen(const TRect& window) const;
   void DisplaysChanged();
   void RememberPlace();
-  // Ends a drag by release or by a lost capture, the window where the pointer put it.
+  // Ends a drag by release or by a lost capture.
   void EndDrag();
   void MoveWindowTo(const TRect& bounds);
 
@@ -83,8 +83,6 @@ class TForm : public TCustomForm {
   TPointF pressPoint_;
   TPointF dragOrigin_;
   bool dragging_ = false;
-  // Whether the drag has moved the window, to Left and Top.
-  bool dragMoved_ = false;
   // The remembered places, the latest first, when the user asked for them.
   std::optional<std::filesystem::path> placesFile_;
   std::vector<TRememberedPlace> places_;

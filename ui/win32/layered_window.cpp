@@ -268,8 +268,9 @@ void LayeredWindow::NoteAskedPlace(int left, int top) {
 
 bool LayeredWindow::AnswerLateReport(int left, int top) {
   // Wine under a window manager can report a place this window was asked for
-  // a few moves back after the last one. Taken as true, it would leave the
-  // window short of a drag's pointer, and the place remembered there. Asked
+  // a few moves back after the last one, even after a drag's release. Taken
+  // as true, it would leave the window short of where the pointer put it,
+  // and the place remembered there. Asked
   // again for where it is meant to be, the window goes there. A manager's
   // move can be reported more than once; a few answers a move, so that a
   // manager that holds the window at such a place is not fought for long.

@@ -79,7 +79,7 @@ class LayeredWindow final : public IBackendWindow {
   DisplayChanges displayChanges_;
   bool presented_ = false;
   bool popup_ = false;
-  static constexpr std::size_t kAskedPlacesKept = 8;
+  static constexpr std::size_t kAskedPlacesKept = 16;
   std::vector<POINT> askedPlaces_;
   static constexpr int kLateReportsAnswered = 4;
   int lateReportsAnswered_ = 0;
