@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "ui/user_choices.h"
+#include "ui/settings/user_choices.h"
 
 namespace app {
 

@@ -5,9 +5,9 @@
 
 #include "app/command_line.h"
 #include "gauge/unit1.h"
-#include "ui/application.h"
-#include "ui/platform.h"
-#include "ui/window_system.h"
+#include "ui/backend/window_system.h"
+#include "ui/forms/application.h"
+#include "ui/loop/platform.h"
 
 int main(int argc, char** argv) {
   ui::TUserChoices choices;

@@ -8,10 +8,10 @@
 
 #include "gauge/unit1.h"
 #include "tests/support/fake_clock.h"
-#include "ui/animation.h"
-#include "ui/application.h"
-#include "ui/controls.h"
-#include "ui/form_base.h"
+#include "ui/animation/animation.h"
+#include "ui/forms/application.h"
+#include "ui/model/controls.h"
+#include "ui/model/form_base.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/kde_globals.h"
+#include "ui/settings/kde_globals.h"
 
 namespace {
 

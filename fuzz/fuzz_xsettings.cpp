@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "ui/xsettings.h"
+#include "ui/settings/xsettings.h"
 
 namespace {
 

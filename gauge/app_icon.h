@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/window_icon.h"
+#include "ui/backend/window_icon.h"
 
 namespace gauge {
 

@@ -3,7 +3,7 @@
 /// window's stored description, the tick, the program's icon and the
 /// benchmarks' plain reference all draw it from these.
 
-#include "ui/types.h"
+#include "ui/core/types.h"
 
 namespace gauge::look {
 

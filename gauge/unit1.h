@@ -5,12 +5,12 @@
 #include <functional>
 #include <string_view>
 
-#include "ui/animation.h"
-#include "ui/controls.h"
-#include "ui/form.h"
-#include "ui/form_loader.h"
-#include "ui/menus.h"
-#include "ui/timer.h"
+#include "ui/animation/animation.h"
+#include "ui/forms/form.h"
+#include "ui/model/controls.h"
+#include "ui/model/form_loader.h"
+#include "ui/model/menus.h"
+#include "ui/model/timer.h"
 
 class TForm1 : public ui::TForm, private ui::IEventBinder {
  public:

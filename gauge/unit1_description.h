@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "ui/form_loader.h"
+#include "ui/model/form_loader.h"
 
 namespace gauge {
 

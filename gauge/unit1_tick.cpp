@@ -7,9 +7,9 @@
 #include "gauge/unit1.h"
 #include "measure/clock_rate.h"
 #include "measure/system_times.h"
-#include "ui/animation.h"
-#include "ui/application.h"
-#include "ui/format_settings.h"
+#include "ui/animation/animation.h"
+#include "ui/forms/application.h"
+#include "ui/settings/format_settings.h"
 
 ui::TFloatAnimation* HeightPulse = nullptr;
 ui::TFloatAnimation* WidthPulse = nullptr;

@@ -11,7 +11,7 @@
 #include "gauge/gauge_look.h"
 #include "gauge/unit1.h"
 #include "support/fake_clock.h"
-#include "ui/application.h"
+#include "ui/forms/application.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "gauge/unit1.h"
 #include "support/fake_clock.h"
-#include "ui/application.h"
+#include "ui/forms/application.h"
 
 namespace {
 

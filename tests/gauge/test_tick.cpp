@@ -8,9 +8,9 @@
 
 #include "gauge/unit1.h"
 #include "support/fake_clock.h"
-#include "ui/animation.h"
-#include "ui/application.h"
-#include "ui/format_settings.h"
+#include "ui/animation/animation.h"
+#include "ui/forms/application.h"
+#include "ui/settings/format_settings.h"
 
 namespace {
 

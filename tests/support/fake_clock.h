@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "ui/clock.h"
+#include "ui/core/clock.h"
 
 namespace testing_support {
 

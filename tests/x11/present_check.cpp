@@ -19,7 +19,7 @@
 #include <random>
 #include <vector>
 
-#include "ui/application.h"
+#include "ui/forms/application.h"
 #include "ui/x11/connection.h"
 #include "ui/x11/presenter.h"
 #include "ui/x11/window.h"

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <vector>
 
-#include "ui/platform.h"
+#include "ui/loop/platform.h"
 
 namespace ui {
 

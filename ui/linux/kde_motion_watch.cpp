@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "ui/desktop_motion.h"
-#include "ui/event_loop.h"
-#include "ui/kde_globals.h"
-#include "ui/platform.h"
+#include "ui/loop/event_loop.h"
+#include "ui/loop/platform.h"
+#include "ui/settings/desktop_motion.h"
+#include "ui/settings/kde_globals.h"
 
 namespace ui {
 namespace {

@@ -10,10 +10,10 @@
 #include <clocale>
 #include <cstdio>
 
-#include "ui/event_loop.h"
-#include "ui/format_settings.h"
-#include "ui/platform.h"
-#include "ui/program.h"
+#include "ui/core/program.h"
+#include "ui/loop/event_loop.h"
+#include "ui/loop/platform.h"
+#include "ui/settings/format_settings.h"
 
 namespace ui {
 namespace {

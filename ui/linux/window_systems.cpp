@@ -5,7 +5,7 @@
 
 #include "ui/linux/window_systems.h"
 
-#include "ui/application.h"
+#include "ui/forms/application.h"
 
 namespace ui {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "ui/event_loop.h"
-#include "ui/window_system.h"
+#include "ui/backend/window_system.h"
+#include "ui/loop/event_loop.h"
 
 namespace ui {
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ui/handle.h"
+#include "ui/core/handle.h"
 
 namespace ui {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "ui/core/rect_ops.h"
 #include "ui/pango/pango_handles.h"
 #include "ui/pango/pango_text.h"
-#include "ui/rect_ops.h"
 #include "ui/render/canvas.h"
 #include "ui/render/text_layout.h"
 

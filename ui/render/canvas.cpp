@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "ui/rect_ops.h"
+#include "ui/core/rect_ops.h"
 #include "ui/render/circle_coverage.h"
 #include "ui/render/radial_glow.h"
 #include "ui/render/rounded_rect_coverage.h"

@@ -7,12 +7,12 @@
 #include <optional>
 #include <vector>
 
+#include "ui/core/types.h"
 #include "ui/render/circle_geometry.h"
 #include "ui/render/gradient_stops.h"
 #include "ui/render/image.h"
 #include "ui/render/pixel_runs.h"
 #include "ui/render/text_layout.h"
-#include "ui/types.h"
 
 namespace ui {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "ui/core/types.h"
 #include "ui/render/pixel_runs.h"
-#include "ui/types.h"
 
 namespace ui {
 

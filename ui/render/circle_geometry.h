@@ -1,7 +1,7 @@
 #pragma once
 /// Where a circle control's circle lies inside its box.
 
-#include "ui/types.h"
+#include "ui/core/types.h"
 
 namespace ui {
 

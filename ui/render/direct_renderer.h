@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/model/form_base.h"
 #include "ui/render/canvas.h"
-#include "ui/render/image.h"
 #include "ui/render/control_painter.h"
-#include "ui/form_base.h"
+#include "ui/render/image.h"
 #include "ui/render/paint_list.h"
 
 namespace ui {

@@ -4,7 +4,7 @@
 #include <array>
 #include <limits>
 
-#include "ui/rect_ops.h"
+#include "ui/core/rect_ops.h"
 #include "ui/render/changed_rects.h"
 #include "ui/render/image.h"
 #include "ui/render/overlay_layer.h"

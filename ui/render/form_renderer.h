@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "ui/form_base.h"
-#include "ui/types.h"
+#include "ui/core/types.h"
+#include "ui/model/form_base.h"
 
 namespace ui {
 

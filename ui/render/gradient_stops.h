@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "ui/controls.h"
-#include "ui/types.h"
+#include "ui/core/types.h"
+#include "ui/model/controls.h"
 
 namespace ui {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ui/menu_metrics.h"
 #include "ui/render/canvas.h"
+#include "ui/render/menu_metrics.h"
 
 namespace ui {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "ui/core/types.h"
 #include "ui/render/image.h"
 #include "ui/render/text_layout.h"
-#include "ui/types.h"
 
 namespace ui {
 

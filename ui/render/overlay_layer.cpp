@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "ui/core/rect_ops.h"
 #include "ui/render/canvas.h"
-#include "ui/rect_ops.h"
 
 namespace ui {
 

@@ -7,12 +7,12 @@
 #include <variant>
 #include <vector>
 
+#include "ui/core/types.h"
+#include "ui/model/component.h"
+#include "ui/model/controls.h"
 #include "ui/render/circle_geometry.h"
-#include "ui/component.h"
-#include "ui/controls.h"
 #include "ui/render/gradient_stops.h"
 #include "ui/render/text_style.h"
-#include "ui/types.h"
 
 namespace ui {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ui/types.h"
+#include "ui/core/types.h"
 
 namespace ui {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "ui/types.h"
+#include "ui/core/types.h"
 
 namespace ui {
 

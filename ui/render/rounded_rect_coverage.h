@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "ui/core/types.h"
 #include "ui/render/circle_coverage.h"
-#include "ui/types.h"
 
 namespace ui {
 

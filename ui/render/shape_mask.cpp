@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "ui/rect_ops.h"
+#include "ui/core/rect_ops.h"
 
 namespace ui {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/core/types.h"
 #include "ui/render/pixel_runs.h"
-#include "ui/types.h"
 
 namespace ui {
 

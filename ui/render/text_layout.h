@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/core/types.h"
 #include "ui/render/image.h"
 #include "ui/render/text_style.h"
-#include "ui/types.h"
 
 namespace ui {
 

@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "ui/event_loop.h"
+#include "ui/backend/window_system.h"
+#include "ui/linux/window_systems.h"
+#include "ui/loop/event_loop.h"
 #include "ui/wayland/connection.h"
 #include "ui/wayland/output_layout.h"
 #include "ui/wayland/window.h"
-#include "ui/linux/window_systems.h"
-#include "ui/window_system.h"
 
 namespace ui {
 namespace wayland {

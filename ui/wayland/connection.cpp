@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ui/program.h"
+#include "ui/core/program.h"
 
 namespace ui::wayland {
 namespace {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "ui/event_loop.h"
+#include "ui/loop/event_loop.h"
 #include "ui/wayland/outputs.h"
 #include "ui/wayland/seat.h"
 #include "wlr-layer-shell-unstable-v1-client.h"

@@ -11,8 +11,8 @@
 #include <chrono>
 #include <functional>
 
-#include "ui/frame_pacing.h"
-#include "ui/timer_queue.h"
+#include "ui/loop/frame_pacing.h"
+#include "ui/loop/timer_queue.h"
 
 namespace ui::wayland {
 

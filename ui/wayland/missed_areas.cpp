@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "ui/rect_ops.h"
+#include "ui/core/rect_ops.h"
 
 namespace ui::wayland {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "ui/types.h"
+#include "ui/core/types.h"
 
 namespace ui::wayland {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/placement.h"
-#include "ui/types.h"
+#include "ui/backend/placement.h"
+#include "ui/core/types.h"
 
 namespace ui::wayland {
 

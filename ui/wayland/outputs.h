@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "ui/types.h"
+#include "ui/core/types.h"
 #include "ui/wayland/output_layout.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
 #include "xdg-output-unstable-v1-client.h"

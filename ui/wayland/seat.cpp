@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/input_codes.h"
+#include "ui/backend/input_codes.h"
 
 namespace ui::wayland {
 namespace {

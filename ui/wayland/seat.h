@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <map>
 
-#include "ui/handle.h"
-#include "ui/menu_key.h"
-#include "ui/types.h"
+#include "ui/backend/menu_key.h"
+#include "ui/core/handle.h"
+#include "ui/core/types.h"
 
 struct wl_cursor_theme;
 

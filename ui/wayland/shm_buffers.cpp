@@ -7,7 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "ui/rect_ops.h"
+#include "ui/core/rect_ops.h"
 
 namespace ui::wayland {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/types.h"
+#include "ui/core/types.h"
 #include "ui/wayland/missed_areas.h"
 
 namespace ui::wayland {

@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "ui/program.h"
-#include "ui/rect_ops.h"
+#include "ui/backend/slowest_refresh.h"
+#include "ui/core/program.h"
+#include "ui/core/rect_ops.h"
 #include "ui/render/pixel_runs.h"
-#include "ui/slowest_refresh.h"
 
 namespace ui::wayland {
 namespace {

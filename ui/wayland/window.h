@@ -13,14 +13,14 @@
 #include <set>
 #include <vector>
 
-#include "ui/double_click.h"
-#include "ui/timer_queue.h"
+#include "ui/backend/double_click.h"
+#include "ui/backend/window_system.h"
+#include "ui/loop/timer_queue.h"
 #include "ui/wayland/connection.h"
 #include "ui/wayland/frame_pacer.h"
 #include "ui/wayland/output_layout.h"
 #include "ui/wayland/outputs.h"
 #include "ui/wayland/shm_buffers.h"
-#include "ui/window_system.h"
 
 namespace ui::wayland {
 

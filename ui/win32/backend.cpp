@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "ui/program.h"
+#include "ui/backend/window_system.h"
+#include "ui/core/program.h"
 #include "ui/win32/layered_window.h"
 #include "ui/win32/message_source.h"
 #include "ui/win32/win_handles.h"
-#include "ui/window_system.h"
 
 namespace ui {
 namespace win32 {

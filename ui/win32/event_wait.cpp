@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "ui/platform.h"
+#include "ui/loop/platform.h"
 #include "ui/win32/win_handles.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION

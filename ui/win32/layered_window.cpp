@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "ui/event_loop.h"
-#include "ui/rect_ops.h"
+#include "ui/core/rect_ops.h"
+#include "ui/loop/event_loop.h"
 #include "ui/win32/message_source.h"
 #include "ui/win32/probe.h"
 

@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include "ui/backend/window_system.h"
 #include "ui/win32/display_changes.h"
 #include "ui/win32/win_handles.h"
 #include "ui/win32/window_watch.h"
-#include "ui/window_system.h"
 
 namespace ui {
 class IEventLoop;

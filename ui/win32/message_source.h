@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "ui/event_loop.h"
+#include "ui/loop/event_loop.h"
 
 namespace ui::win32 {
 

@@ -10,10 +10,10 @@
 #include <exception>
 #include <memory>
 
-#include "ui/desktop_motion.h"
-#include "ui/event_loop.h"
+#include "ui/loop/event_loop.h"
+#include "ui/loop/platform.h"
+#include "ui/settings/desktop_motion.h"
 #include "ui/win32/win_handles.h"
-#include "ui/platform.h"
 
 namespace ui {
 namespace {

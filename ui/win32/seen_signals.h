@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "ui/seen_signals.h"
+#include "ui/backend/seen_signals.h"
 
 namespace ui::win32 {
 

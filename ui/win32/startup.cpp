@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "ui/format_settings.h"
-#include "ui/platform.h"
+#include "ui/loop/platform.h"
+#include "ui/settings/format_settings.h"
 #include "ui/win32/dpi_awareness.h"
 #include "ui/win32/user_locale.h"
 #include "ui/win32/win_handles.h"

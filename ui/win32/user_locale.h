@@ -2,7 +2,7 @@
 /// The user's number format as Windows keeps it in the user's region
 /// settings; Windows programs do not follow the C library's locale.
 
-#include "ui/format_settings.h"
+#include "ui/settings/format_settings.h"
 
 namespace ui::win32 {
 

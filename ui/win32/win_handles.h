@@ -8,7 +8,7 @@
 #include <string>
 #include <type_traits>
 
-#include "ui/handle.h"
+#include "ui/core/handle.h"
 
 namespace ui::win32 {
 

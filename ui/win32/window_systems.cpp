@@ -1,6 +1,6 @@
 // A Windows build holds one window system.
 
-#include "ui/application.h"
+#include "ui/forms/application.h"
 #include "ui/win32/backend.h"
 
 namespace ui {

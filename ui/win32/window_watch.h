@@ -8,9 +8,9 @@
 #include <chrono>
 #include <optional>
 
-#include "ui/event_loop.h"
+#include "ui/backend/window_system.h"
+#include "ui/loop/event_loop.h"
 #include "ui/win32/seen_signals.h"
-#include "ui/window_system.h"
 
 namespace ui::win32 {
 

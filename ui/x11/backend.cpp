@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "ui/event_loop.h"
+#include "ui/backend/window_system.h"
 #include "ui/linux/window_systems.h"
-#include "ui/window_system.h"
+#include "ui/loop/event_loop.h"
 #include "ui/x11/connection.h"
 #include "ui/x11/desktop.h"
 #include "ui/x11/window.h"

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "ui/program.h"
+#include "ui/core/program.h"
 
 namespace ui::x11 {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/event_loop.h"
+#include "ui/loop/event_loop.h"
 #include "ui/x11/xcb_ptr.h"
 
 namespace ui::x11 {

@@ -2,7 +2,7 @@
 
 #include <xcb/randr.h>
 
-#include "ui/placement.h"
+#include "ui/backend/placement.h"
 #include "ui/x11/connection.h"
 
 namespace ui::x11 {

@@ -1,6 +1,6 @@
 #include "ui/x11/keyboard.h"
 
-#include "ui/input_codes.h"
+#include "ui/backend/input_codes.h"
 #include "ui/x11/connection.h"
 
 namespace ui::x11 {

@@ -3,7 +3,7 @@
 
 #include <xcb/xcb.h>
 
-#include "ui/menu_key.h"
+#include "ui/backend/menu_key.h"
 
 namespace ui::x11 {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "ui/rect_ops.h"
+#include "ui/core/rect_ops.h"
 #include "ui/render/pixel_kernels.h"
 #include "ui/x11/connection.h"
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/types.h"
+#include "ui/core/types.h"
 
 namespace ui::x11 {
 

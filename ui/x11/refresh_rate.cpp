@@ -2,8 +2,8 @@
 
 #include <unordered_map>
 
-#include "ui/rect_ops.h"
-#include "ui/slowest_refresh.h"
+#include "ui/backend/slowest_refresh.h"
+#include "ui/core/rect_ops.h"
 #include "ui/x11/connection.h"
 
 namespace ui::x11 {

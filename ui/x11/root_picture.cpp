@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ui/rect_ops.h"
+#include "ui/core/rect_ops.h"
 #include "ui/x11/connection.h"
 #include "ui/x11/visual.h"
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "ui/input_codes.h"
-#include "ui/rect_ops.h"
+#include "ui/backend/input_codes.h"
+#include "ui/core/rect_ops.h"
 #include "ui/x11/keyboard.h"
 #include "ui/x11/window_properties.h"
 

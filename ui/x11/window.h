@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/double_click.h"
-#include "ui/program.h"
+#include "ui/backend/double_click.h"
+#include "ui/backend/window_system.h"
+#include "ui/core/program.h"
+#include "ui/core/types.h"
 #include "ui/render/pixel_kernels.h"
-#include "ui/types.h"
-#include "ui/window_system.h"
 #include "ui/x11/connection.h"
 #include "ui/x11/desktop.h"
 #include "ui/x11/display_watch.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "ui/types.h"
-#include "ui/window_icon.h"
+#include "ui/backend/window_icon.h"
+#include "ui/core/types.h"
 
 namespace ui::x11 {
 

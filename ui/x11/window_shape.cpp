@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ui/rect_ops.h"
+#include "ui/core/rect_ops.h"
 #include "ui/render/pixel_kernels.h"
 #include "ui/x11/connection.h"
 

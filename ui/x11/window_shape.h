@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/core/types.h"
 #include "ui/render/pixel_runs.h"
 #include "ui/render/shape_mask.h"
-#include "ui/types.h"
 
 namespace ui::x11 {
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "ui/seen_signals.h"
-#include "ui/types.h"
+#include "ui/backend/seen_signals.h"
+#include "ui/core/types.h"
 #include "ui/x11/connection.h"
 #include "ui/x11/refresh_rate.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/types.h"
+#include "ui/core/types.h"
 #include "ui/x11/root_picture.h"
 
 namespace ui::x11 {

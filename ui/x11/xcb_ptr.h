@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "ui/handle.h"
+#include "ui/core/handle.h"
 
 namespace ui::x11 {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "ui/xsettings.h"
+#include "ui/settings/xsettings.h"
 
 namespace ui::x11 {
 namespace {

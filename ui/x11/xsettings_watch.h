@@ -5,7 +5,7 @@
 
 #include <xcb/xcb.h>
 
-#include "ui/desktop_motion.h"
+#include "ui/settings/desktop_motion.h"
 #include "ui/x11/connection.h"
 
 namespace ui::x11 {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/fake_clock.h"
-#include "ui/application.h"
+#include "ui/forms/application.h"
 
 namespace {
 

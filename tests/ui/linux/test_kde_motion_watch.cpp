@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "ui/application.h"
-#include "ui/platform.h"
+#include "ui/forms/application.h"
+#include "ui/loop/platform.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "ui/remembered_place.h"
+#include "ui/forms/remembered_place.h"
 
 namespace {
 

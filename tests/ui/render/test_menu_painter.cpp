@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/menu_metrics.h"
+#include "ui/render/menu_metrics.h"
 #include "ui/render/menu_painter.h"
 
 namespace ui {

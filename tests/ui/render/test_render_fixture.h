@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "support/fake_clock.h"
-#include "ui/application.h"
-#include "ui/controls.h"
-#include "ui/form_base.h"
+#include "ui/forms/application.h"
+#include "ui/model/controls.h"
+#include "ui/model/form_base.h"
 #include "ui/render/form_renderer.h"
 #include "ui/render/premultiplied.h"
 

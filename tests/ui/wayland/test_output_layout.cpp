@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/placement.h"
+#include "ui/backend/placement.h"
 #include "ui/wayland/output_layout.h"
 
 namespace {

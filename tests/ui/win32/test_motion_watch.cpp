@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "ui/application.h"
-#include "ui/platform.h"
+#include "ui/forms/application.h"
+#include "ui/loop/platform.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/remembered_place.h"
+#include "ui/forms/remembered_place.h"
 
 namespace {
 

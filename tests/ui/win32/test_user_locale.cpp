@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/format_settings.h"
+#include "ui/settings/format_settings.h"
 #include "ui/win32/user_locale.h"
 
 namespace {

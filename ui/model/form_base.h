@@ -1,0 +1,108 @@
+#pragma once
+/// The root of a window's control tree: client size, the areas waiting to be
+/// redrawn, and the close sequence. The window system part lives in TForm.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/core/types.h"
+#include "ui/model/component.h"
+#include "ui/model/controls.h"
+
+namespace ui {
+
+class TApplication;
+
+enum class TFormPosition { Designed, ScreenCenter };
+enum class TFormStyle { Normal, StayOnTop };
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+class TCustomForm : public TFmxObject {
+ public:
+  explicit TCustomForm(TApplication& application) : application_(application) {}
+
+  TApplication& Application() const { return application_; }
+
+  std::string Caption;
+  int Left = 0;
+  int Top = 0;
+  TFormPosition Position = TFormPosition::Designed;
+  TFormStyle FormStyle = TFormStyle::Normal;
+  bool Transparency = false;
+  TBrushKind FillKind = TBrushKind::Solid;
+  TAlphaColor FillColor = 0xFFFFFFFF;
+
+  TNotifyEvent OnCreate;
+  std::function<void(TFmxObject* sender, bool& canClose)> OnCloseQuery;
+  std::function<void(TFmxObject* sender, TCloseAction& action)> OnClose;
+
+  int ClientWidth() const { return clientWidth_; }
+  int ClientHeight() const { return clientHeight_; }
+  void SetClientSize(int width, int height);
+
+  /// Marks an area of the client for the next redraw; clipped to the client.
+  /// Makes this the form whose closing ends the program, by `end`.
+  void EndProgramOnClose(std::function<void()> end) { endProgram_ = std::move(end); }
+
+  void InvalidateRect(const TRectF& area) override;
+  TRectF ChildArea() const override {
+    return {0, 0, static_cast<float>(clientWidth_), static_cast<float>(clientHeight_)};
+  }
+  const std::vector<TRect>& DirtyAreas() const { return dirty_; }
+  /// Redraws and presents whatever was marked since the last turn, once;
+  /// while the window cannot take a frame, the marks wait for a later turn.
+  void PaintIfNeeded();
+  /// Whether anybody can see the form's window. While nobody can, nothing
+  /// is drawn and no marks are kept; when it can be seen again, the whole
+  /// client is drawn once.
+  void SetSeen(bool seen);
+  bool Seen() const { return seen_; }
+
+  /// Makes the form visible; the first show creates its window.
+  virtual void Show();
+  bool Visible() const { return visible_; }
+  /// Runs the close sequence; closing the main form ends the application.
+  void Close();
+
+  /// The topmost control under a client point that takes presses.
+  TControl* ObjectAtPoint(TPointF point);
+
+  // Input from the window system, in client coordinates.
+  virtual void MouseDown(TMouseButton button, TShiftState shift, TPointF point);
+  virtual void MouseMove(TShiftState shift, TPointF point);
+  virtual void MouseUp(TMouseButton button, TShiftState shift, TPointF point);
+  /// The window system asks the window to close (its close button, the taskbar).
+  virtual void CloseRequest() { Close(); }
+
+  /// Where a client point lies on the screen.
+  virtual TPointF ClientToScreen(TPointF point) const { return point; }
+  /// The pointer's present position in client coordinates, when the window
+  /// system can tell; presses are handled where the pointer is now, not where
+  /// it was pressed, since a long tick may lie between the two.
+  virtual std::optional<TPointF> PointerPosition() const { return std::nullopt; }
+
+ protected:
+  /// Runs OnCreate; a subclass calls it once its tree is built.
+  void DoCreate();
+  /// Draws `areas` and hands the result to the window system.
+  virtual void PaintAreas(const std::vector<TRect>& areas) { (void)areas; }
+  /// False while the window system still reads the last frame from memory
+  /// the next one would be drawn in.
+  virtual bool ReadyToPaint() const { return true; }
+  /// Hides a form that is not the main one.
+  virtual void Hide();
+
+ private:
+  TApplication& application_;
+  std::function<void()> endProgram_;
+  int clientWidth_ = 0;
+  int clientHeight_ = 0;
+  bool visible_ = false;
+  bool seen_ = true;
+  std::vector<TRect> dirty_;
+};
+
+}  // namespace ui
