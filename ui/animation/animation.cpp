@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "ui/animation/animation_clock.h"
-#include "ui/forms/application.h"
+#include "ui/loop/animation_clock.h"
 #include "ui/model/controls.h"
+#include "ui/model/form_base.h"
 
 namespace ui {
 
@@ -26,10 +26,9 @@ void TAnimation::SetEnabled(bool enabled) {
 }
 
 TAnimationClock* TAnimation::FindClock() {
-  TApplication* application = Application;
-  if (TCustomForm* form = Root()) application = &form->Application();
-  if (application == nullptr || !application->Animations().CanRun()) return nullptr;
-  return &application->Animations();
+  TCustomForm* form = Root();
+  if (form == nullptr || !form->Host().Animations().CanRun()) return nullptr;
+  return &form->Host().Animations();
 }
 
 bool TAnimation::Bind() {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/animation/animation_clock.h"
+#include "ui/loop/animation_clock.h"
 #include "ui/animation/animation_curve.h"
 #include "ui/core/types.h"
 #include "ui/model/component.h"

@@ -145,11 +145,14 @@ void TApplication::RemoveEventSource(IEventSource* source) {
 
 void TApplication::HandleException(std::exception_ptr error) {
   const ErrorDescription d = DescribeException(error);
-  const std::string report = d.Kind + ": " + d.Message;
+  Report(d.Kind + ": " + d.Message);
+}
+
+void TApplication::Report(const std::string& notice) {
   if (reporter_) {
-    reporter_(report);
+    reporter_(notice);
   } else {
-    std::fprintf(stderr, "%s: %s\n", kProgramName, report.c_str());
+    std::fprintf(stderr, "%s: %s\n", kProgramName, notice.c_str());
   }
 }
 

@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "ui/animation/animation_clock.h"
 #include "ui/core/clock.h"
 #include "ui/core/error_description.h"
+#include "ui/loop/animation_clock.h"
 #include "ui/loop/event_loop.h"
 #include "ui/loop/event_source.h"
 #include "ui/loop/timer_queue.h"
+#include "ui/model/form_host.h"
 #include "ui/settings/desktop_motion.h"
 #include "ui/settings/user_choices.h"
 
@@ -24,7 +25,7 @@ namespace ui {
 class TCustomForm;
 class IWindowBackend;
 
-class TApplication final : public IEventLoop {
+class TApplication final : public IEventLoop, public IFormHost {
  public:
   explicit TApplication(const IClock& clock = MonotonicClock::Instance());
   ~TApplication();
@@ -63,6 +64,7 @@ class TApplication final : public IEventLoop {
   void RunNestedLoop(const std::function<bool()>& done);
   /// Reports an error that escaped a handler; the loop goes on.
   void HandleException(std::exception_ptr error) override;
+  void Report(const std::string& notice) override;
 
   bool Terminated() const { return terminated_; }
   bool Terminating() const { return terminating_; }
@@ -93,7 +95,7 @@ class TApplication final : public IEventLoop {
 
   TimerQueue& Timers() override { return timers_; }
   /// The clock that drives every running animation on this loop.
-  TAnimationClock& Animations() { return animations_; }
+  TAnimationClock& Animations() override { return animations_; }
   const IClock& Clock() const override { return clock_; }
 
   void AddEventSource(IEventSource* source) override;

@@ -1,10 +1,8 @@
 #include "ui/forms/form.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "ui/backend/placement.h"
-#include "ui/core/program.h"
 #include "ui/forms/application.h"
 #include "ui/forms/form_reach.h"
 #include "ui/forms/menu_session.h"
@@ -39,15 +37,9 @@ class TForm::WindowEvents final : public IWindowEvents {
   TForm& form_;
 };
 
-TForm::TForm(TApplication& application) : TCustomForm(application) {}
+TForm::TForm(TApplication& application) : TCustomForm(application), application_(application) {}
 
 TForm::~TForm() = default;
-
-namespace {
-
-void Notice(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
-
-}  // namespace
 
 TRect TForm::GripOnScreen(const TRect& window) const {
   if (Grip == nullptr) return window;
@@ -59,13 +51,12 @@ TRect TForm::StartBounds() {
   IWindowBackend& windowSystem = Application().WindowSystem();
   if (Application().Choices.RememberPosition) {
     placesFile_ = RememberedPlacesFile();
-    if (!placesFile_) Notice(std::string(kProgramName) + ": no home to remember the position in");
+    if (!placesFile_) Application().Report("no home to remember the position in");
   }
   if (placesFile_) {
     TRememberedPlaces read = LoadRememberedPlaces(*placesFile_);
     if (!read.Error.empty()) {
-      Notice(std::string(kProgramName) + ": " + placesFile_->string() + " " + read.Error +
-             "; the gauge starts centred");
+      Application().Report(placesFile_->string() + " " + read.Error + "; the gauge starts centred");
     }
     places_ = std::move(read.Places);
     const std::vector<TMonitorArea> monitors = windowSystem.Monitors();
@@ -246,7 +237,7 @@ void TForm::RememberPlace() {
   places_ = WithPlaceFirst(std::move(places_), *place);
   latestPlaceShown_ = true;
   if (const auto failure = StoreRememberedPlaces(*placesFile_, places_)) {
-    Notice(std::string(kProgramName) + ": " + *failure);
+    Application().Report(*failure);
   }
 }
 

@@ -15,12 +15,15 @@
 
 namespace ui {
 
+class TApplication;
 class TPopupMenu;
 
 class TForm : public TCustomForm {
  public:
   explicit TForm(TApplication& application);
   ~TForm() override;
+
+  TApplication& Application() const { return application_; }
 
   /// The first show creates the window (std::runtime_error when the display
   /// or the server refuses), places it, draws it whole, maps and activates it.
@@ -54,6 +57,7 @@ class TForm : public TCustomForm {
   bool ReadyToPaint() const override { return !window_ || window_->ReadyToDraw(); }
 
  private:
+  TApplication& application_;
   class WindowEvents;
   friend class WindowEvents;
 

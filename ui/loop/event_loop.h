@@ -28,6 +28,8 @@ class IEventLoop {
 
   /// Reports an error that escaped a handler; the loop goes on.
   virtual void HandleException(std::exception_ptr error) = 0;
+  /// Tells the user something the program cannot help, where error reports go.
+  virtual void Report(const std::string& notice) = 0;
   /// Sends error reports somewhere else than the default (a window program
   /// has no console).
   virtual void SetReporter(Reporter reporter) = 0;

@@ -11,10 +11,9 @@
 #include "ui/core/types.h"
 #include "ui/model/component.h"
 #include "ui/model/controls.h"
+#include "ui/model/form_host.h"
 
 namespace ui {
-
-class TApplication;
 
 enum class TFormPosition { Designed, ScreenCenter };
 enum class TFormStyle { Normal, StayOnTop };
@@ -22,9 +21,10 @@ enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 
 class TCustomForm : public TFmxObject {
  public:
-  explicit TCustomForm(TApplication& application) : application_(application) {}
+  explicit TCustomForm(IFormHost& host) : host_(host) {}
 
-  TApplication& Application() const { return application_; }
+  /// What the form's timers and animations run on.
+  IFormHost& Host() const { return host_; }
 
   std::string Caption;
   int Left = 0;
@@ -96,7 +96,7 @@ class TCustomForm : public TFmxObject {
   virtual void Hide();
 
  private:
-  TApplication& application_;
+  IFormHost& host_;
   std::function<void()> endProgram_;
   int clientWidth_ = 0;
   int clientHeight_ = 0;

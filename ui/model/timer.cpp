@@ -1,6 +1,5 @@
 #include "ui/model/timer.h"
 
-#include "ui/forms/application.h"
 #include "ui/model/form_base.h"
 
 namespace ui {
@@ -29,8 +28,8 @@ void TTimer::Loaded() {
 bool TTimer::Armed() const { return queue_ != nullptr && queue_->IsRunning(id_); }
 
 TimerQueue* TTimer::Queue() {
-  if (TCustomForm* form = Root()) return &form->Application().Timers();
-  return Application != nullptr ? &Application->Timers() : nullptr;
+  if (TCustomForm* form = Root()) return &form->Host().Timers();
+  return nullptr;
 }
 
 void TTimer::Rearm() {

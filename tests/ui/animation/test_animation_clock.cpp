@@ -4,7 +4,7 @@
 
 #include "test_animation_support.h"
 #include "ui/animation/animation.h"
-#include "ui/animation/animation_clock.h"
+#include "ui/loop/animation_clock.h"
 
 namespace {
 
@@ -188,15 +188,15 @@ TEST_F(AnimationClockTest, FrameRateChangeKeepsTheReferenceTime) {
 
 TEST(AnimationClockLifetime, AnimationOutlivingTheLoopIsLeftAloneSafely) {
   testing_support::FakeClock clock;
-  ui::TCircle circle;
+  auto app = std::make_unique<ui::TApplication>(clock);
+  ui::TCustomForm form{*app};
+  auto& circle = form.AddObject(std::make_unique<ui::TCircle>());
   auto& pulse =
       static_cast<ui::TFloatAnimation&>(circle.AddObject(std::make_unique<ui::TFloatAnimation>()));
   pulse.PropertyName = "Height";
-  {
-    ui::TApplication app(clock);
-    pulse.Start();
-    EXPECT_TRUE(pulse.Running());
-  }
+  pulse.Start();
+  EXPECT_TRUE(pulse.Running());
+  app.reset();
   pulse.Stop();  // must not reach the gone clock
   EXPECT_FALSE(pulse.Running());
 }

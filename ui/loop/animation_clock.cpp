@@ -1,4 +1,4 @@
-#include "ui/animation/animation_clock.h"
+#include "ui/loop/animation_clock.h"
 
 #include <algorithm>
 #include <cmath>
