@@ -19,6 +19,17 @@ void TCustomForm::SetClientSize(int width, int height) {
   InvalidateRect({0, 0, static_cast<float>(width), static_cast<float>(height)});
 }
 
+void TCustomForm::SetScale(double scale) {
+  scale = std::clamp(std::isfinite(scale) ? scale : 1.0, kMinScale, kMaxScale);
+  if (scale == scale_) return;
+  scale_ = scale;
+  InvalidateRect({0, 0, static_cast<float>(clientWidth_), static_cast<float>(clientHeight_)});
+}
+
+int TCustomForm::DeviceLength(int logical) const {
+  return static_cast<int>(std::lround(logical * scale_));
+}
+
 TCustomForm* TFmxObject::Root() { return dynamic_cast<TCustomForm*>(&Topmost()); }
 
 void TCustomForm::InvalidateRect(const TRectF& area) {

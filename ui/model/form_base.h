@@ -42,6 +42,18 @@ class TCustomForm : public TFmxObject {
   int ClientWidth() const { return clientWidth_; }
   int ClientHeight() const { return clientHeight_; }
   void SetClientSize(int width, int height);
+  /// Device pixels per logical pixel. The controls, the client and every
+  /// animated value stay in logical pixels; only the picture is drawn at
+  /// this density, so that it is sharp on a scaled display.
+  double Scale() const { return scale_; }
+  /// A new density redraws the whole client. Held between kMinScale and kMaxScale.
+  void SetScale(double scale);
+  static constexpr double kMinScale = 0.25;
+  static constexpr double kMaxScale = 16;
+  /// The picture's size in device pixels: the client's, scaled and rounded.
+  int DeviceWidth() const { return DeviceLength(clientWidth_); }
+  int DeviceHeight() const { return DeviceLength(clientHeight_); }
+  int DeviceLength(int logical) const;
 
   /// Marks an area of the client for the next redraw; clipped to the client.
   /// Makes this the form whose closing ends the program, by `end`.
@@ -100,6 +112,7 @@ class TCustomForm : public TFmxObject {
   std::function<void()> endProgram_;
   int clientWidth_ = 0;
   int clientHeight_ = 0;
+  double scale_ = 1;
   bool visible_ = false;
   bool seen_ = true;
   std::vector<TRect> dirty_;
