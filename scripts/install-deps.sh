@@ -19,8 +19,9 @@ packages=(
   libcairo2-dev
 )
 # The Windows cross build: the compiler, GoogleTest's sources for its tests,
-# and Wine with the fonts Windows programs expect to run them.
-windows=(g++-mingw-w64-x86-64-posix googletest wine64 wine fonts-wine)
+# wixl for its installer, and Wine with the fonts Windows programs expect to
+# run them.
+windows=(g++-mingw-w64-x86-64-posix googletest wixl wine64 wine fonts-wine)
 if [[ "${1:-}" == "--windows" ]]; then
   packages=(cmake ninja-build "${windows[@]}")
 fi

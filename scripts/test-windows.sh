@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the Windows build's tests under Wine: the unit tests, then the
-# real-window tests in Xvfb sessions of their own. Needs build-windows
-# (scripts/build-windows.sh) and, for the real-window tests' X helper, the
-# Linux build in build/. Wine's prefix is made once, in a scratch folder,
-# before any test runs: its first start takes some ten seconds.
+# real-window tests and the installer's in Xvfb sessions of their own. Needs
+# build-windows with its installer (scripts/build-windows.sh) and, for the
+# real-window tests' X helper, the Linux build in build/. Wine's prefix is
+# made once, in a scratch folder, before any test runs: its first start takes
+# some ten seconds.
 #   scripts/test-windows.sh [--prefix-made DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -2,7 +2,7 @@
 # Installs what is missing, builds with warnings as errors, and runs every
 # test: unit tests, real-window tests under Xvfb, the unit tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzz run, and
-# the Windows build's unit and real-window tests under Wine.
+# the Windows build's unit and real-window tests and its installer under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
