@@ -65,6 +65,9 @@ class IWindowEvents {
   virtual void WindowCaptureLost() {}
   /// A key pressed while the window holds the keyboard (CaptureKeyboard).
   virtual void WindowKey(TMenuKey key) { (void)key; }
+  /// The desktop's scale for the window changed (device pixels per logical
+  /// pixel): a new setting, or a monitor of another scale.
+  virtual void WindowScaleChanged(double desktopScale) { (void)desktopScale; }
   /// The monitors changed: one came or went, or its mode, position or work
   /// area changed, or the displays came back on. The window may now be
   /// where nobody can see or reach it; Bounds() says where it is now.
@@ -117,6 +120,9 @@ class IBackendWindow {
   /// Shows the window in its band and activates it.
   virtual void Show() = 0;
   virtual void Move(int left, int top) = 0;
+  /// Moves and resizes the window; PictureMemory() then holds a clear
+  /// picture of the new size, which the next Present shows whole.
+  virtual void SetBounds(const TRect& bounds) = 0;
   /// The pointer's present position in client coordinates, when known.
   virtual std::optional<TPointF> PointerInWindow() const = 0;
   /// Sends every pointer event to this window until ReleasePointer; false
@@ -136,6 +142,10 @@ class IWindowBackend {
   virtual ~IWindowBackend() = default;
   /// The primary monitor's area less the desktop's docked bars.
   virtual TRect PrimaryWorkArea() = 0;
+  /// Device pixels per logical pixel that the desktop asks for where a new
+  /// window opens; 1 where it says nothing. Bounds, work areas and client
+  /// points are all in device pixels.
+  virtual double DesktopScale() { return 1; }
   /// Creates a window, not yet shown. Throws std::runtime_error when the
   /// window system refuses it.
   virtual std::unique_ptr<IBackendWindow> MakeWindow(const TWindowOptions& options,

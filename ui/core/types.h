@@ -59,6 +59,21 @@ inline TRect EnclosingRect(const TRectF& r) {
   return {left, top, right - left, bottom - top};
 }
 
+/// `r` with every coordinate multiplied by `scale`: logical pixels to device ones.
+inline TRectF ScaledRect(const TRectF& r, double scale) {
+  const auto s = static_cast<float>(scale);
+  return {r.Left * s, r.Top * s, r.Right * s, r.Bottom * s};
+}
+
+/// The device pixels a logical whole-pixel rectangle covers at `scale`.
+inline TRect DeviceRect(const TRect& r, double scale) {
+  if (scale == 1) return r;
+  return EnclosingRect(
+      ScaledRect({static_cast<float>(r.X), static_cast<float>(r.Y),
+                  static_cast<float>(r.X + r.Width), static_cast<float>(r.Y + r.Height)},
+                 scale));
+}
+
 /// Lengths and positions closer than this count as equal, so that animation
 /// noise does not turn into repaints.
 constexpr float kSameValueEpsilon = 0.001f;

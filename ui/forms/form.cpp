@@ -16,20 +16,22 @@ class TForm::WindowEvents final : public IWindowEvents {
  public:
   explicit WindowEvents(TForm& form) : form_(form) {}
 
+  // The window speaks in device pixels, the controls in logical ones.
   void WindowPress(TMouseButton button, TShiftState shift, TPointF client) override {
-    form_.Pressed(button, shift, client);
+    form_.Pressed(button, shift, form_.Logical(client));
   }
   void WindowRelease(TMouseButton button, TShiftState shift, TPointF client) override {
-    form_.Released(button, shift, client);
+    form_.Released(button, shift, form_.Logical(client));
   }
   void WindowMotion(TShiftState shift, TPointF client, int screenX, int screenY) override {
-    form_.Moved(shift, client, screenX, screenY);
+    form_.Moved(shift, form_.Logical(client), screenX, screenY);
   }
   void WindowCloseRequest() override { form_.CloseRequest(); }
   void WindowSystemLost() override { form_.ConnectionLost(); }
   void WindowSeenChanged(bool seen) override { form_.SeenChanged(seen); }
   void WindowCaptureLost() override { form_.CaptureLost(); }
   void WindowDisplaysChanged() override { form_.DisplaysChanged(); }
+  void WindowScaleChanged(double desktopScale) override { form_.DesktopScaleChanged(desktopScale); }
   // The form's animations run on the loop's clock, so the window paces it.
   IFramePacing* FramePacing() override { return &form_.Application().Animations(); }
 
@@ -41,9 +43,14 @@ TForm::TForm(TApplication& application) : TCustomForm(application), application_
 
 TForm::~TForm() = default;
 
+TPointF TForm::Logical(TPointF device) const {
+  const auto scale = static_cast<float>(Scale());
+  return {device.X / scale, device.Y / scale};
+}
+
 TRect TForm::GripOnScreen(const TRect& window) const {
   if (Grip == nullptr) return window;
-  const TRect grip = EnclosingRect(Grip->AbsoluteRect());
+  const TRect grip = EnclosingRect(ScaledRect(Grip->AbsoluteRect(), Scale()));
   return {window.X + grip.X, window.Y + grip.Y, grip.Width, grip.Height};
 }
 
@@ -64,18 +71,20 @@ TRect TForm::StartBounds() {
       const TMonitorArea* monitor = MonitorOf(place, monitors);
       if (monitor == nullptr) continue;
       latestPlaceShown_ = &place == &places_.front();
-      const TRect placed = PlacedAt(place, *monitor, ClientWidth(), ClientHeight());
+      const TRect placed = PlacedAt(place, *monitor, DeviceWidth(), DeviceHeight());
       return KeptOnMonitors(placed, GripOnScreen(placed), monitors).value_or(placed);
     }
   }
   if (Position == TFormPosition::ScreenCenter) {
-    return CentredIn(windowSystem.PrimaryWorkArea(), ClientWidth(), ClientHeight());
+    return CentredIn(windowSystem.PrimaryWorkArea(), DeviceWidth(), DeviceHeight());
   }
-  return {Left, Top, ClientWidth(), ClientHeight()};
+  return {Left, Top, DeviceWidth(), DeviceHeight()};
 }
 
 void TForm::CreateWindow() {
   IWindowBackend& windowSystem = Application().WindowSystem();
+  desktopScale_ = windowSystem.DesktopScale();
+  SetScale(WantedScale());
   const TRect bounds = StartBounds();
   TWindowOptions options;
   options.Bounds = bounds;
@@ -86,7 +95,7 @@ void TForm::CreateWindow() {
   window_ = windowSystem.MakeWindow(options, *events_);
   // Drawn where the window system reads it, each frame is shown without a copy.
   renderer_ =
-      std::make_unique<FormRenderer>(ClientWidth(), ClientHeight(), window_->PictureMemory());
+      std::make_unique<FormRenderer>(DeviceWidth(), DeviceHeight(), window_->PictureMemory());
   Left = bounds.X;
   Top = bounds.Y;
   AttachPopupMenus(*this);
@@ -101,7 +110,7 @@ void TForm::AttachPopupMenus(TFmxObject& object) {
 
 void TForm::RunPopupMenu(TPopupMenu& menu, int screenX, int screenY) {
   if (!window_) return;
-  const TMenuOutcome outcome = RunContextMenu(Application(), menu, screenX, screenY);
+  const TMenuOutcome outcome = RunContextMenu(Application(), menu, screenX, screenY, Scale());
   if (outcome.Chosen != nullptr) DeliverMenuClick(Application().Timers(), *outcome.Chosen);
   if (outcome.OutsidePress && !Application().QuitRequested()) {
     // The press that closed the menu counts as a press on the gauge too, so
@@ -111,7 +120,7 @@ void TForm::RunPopupMenu(TPopupMenu& menu, int screenX, int screenY) {
                          static_cast<float>(outcome.OutsidePress->ScreenY - bounds.Y)};
     if (client.X >= 0 && client.Y >= 0 && client.X < static_cast<float>(bounds.Width) &&
         client.Y < static_cast<float>(bounds.Height)) {
-      Pressed(outcome.OutsidePress->Button, outcome.OutsidePress->Shift, client);
+      Pressed(outcome.OutsidePress->Button, outcome.OutsidePress->Shift, Logical(client));
     }
   }
 }
@@ -155,12 +164,16 @@ void TForm::StartWindowDrag() {
 
 TPointF TForm::ClientToScreen(TPointF point) const {
   const TRect bounds = window_ ? window_->Bounds() : TRect{Left, Top, 0, 0};
-  return {point.X + static_cast<float>(bounds.X), point.Y + static_cast<float>(bounds.Y)};
+  const auto scale = static_cast<float>(Scale());
+  return {point.X * scale + static_cast<float>(bounds.X),
+          point.Y * scale + static_cast<float>(bounds.Y)};
 }
 
 std::optional<TPointF> TForm::PointerPosition() const {
   if (!window_) return std::nullopt;
-  return window_->PointerInWindow();
+  const std::optional<TPointF> device = window_->PointerInWindow();
+  if (!device) return std::nullopt;
+  return Logical(*device);
 }
 
 void TForm::Pressed(TMouseButton button, TShiftState shift, TPointF client) {
@@ -174,8 +187,8 @@ void TForm::Moved(TShiftState shift, TPointF client, int screenX, int screenY) {
     return;
   }
   // Screen coordinates, because the window moves under the client ones.
-  Left = screenX - static_cast<int>(std::lround(dragOrigin_.X));
-  Top = screenY - static_cast<int>(std::lround(dragOrigin_.Y));
+  Left = screenX - static_cast<int>(std::lround(dragOrigin_.X * Scale()));
+  Top = screenY - static_cast<int>(std::lround(dragOrigin_.Y * Scale()));
   window_->Move(Left, Top);
 }
 
@@ -224,6 +237,42 @@ void TForm::DisplaysChanged() {
   if (const auto kept = KeptOnMonitors(window, GripOnScreen(window), monitors)) {
     MoveWindowTo(*kept);
   }
+}
+
+double TForm::WantedScale() const { return desktopScale_ * Application().Choices.Scale; }
+
+void TForm::DesktopScaleChanged(double desktopScale) {
+  desktopScale_ = desktopScale;
+  if (!window_) return;
+  const double before = Scale();
+  const TRect window = window_->Bounds();
+  const TRect grip = GripOnScreen(window);
+  // The grip's centre stays where the user left it: the window grows and
+  // shrinks about it.
+  const TRectF gripBox = Grip != nullptr ? Grip->AbsoluteRect()
+                                         : TRectF{0, 0, static_cast<float>(ClientWidth()),
+                                                  static_cast<float>(ClientHeight())};
+  const double centreX = grip.X + grip.Width / 2.0;
+  const double centreY = grip.Y + grip.Height / 2.0;
+  SetScale(WantedScale());
+  if (Scale() == before) return;
+  const double gripX = (gripBox.Left + gripBox.Right) / 2 * Scale();
+  const double gripY = (gripBox.Top + gripBox.Bottom) / 2 * Scale();
+  TRect bounds{static_cast<int>(std::lround(centreX - gripX)),
+               static_cast<int>(std::lround(centreY - gripY)), DeviceWidth(), DeviceHeight()};
+  if (!dragging_) {
+    bounds = KeptOnMonitors(bounds, GripOnScreen(bounds), Application().WindowSystem().Monitors())
+                 .value_or(bounds);
+  }
+  // The old renderer draws into memory the window is about to let go.
+  renderer_.reset();
+  window_->SetBounds(bounds);
+  Left = bounds.X;
+  Top = bounds.Y;
+  renderer_ =
+      std::make_unique<FormRenderer>(DeviceWidth(), DeviceHeight(), window_->PictureMemory());
+  // The new picture starts clear: all of it is drawn at the next turn.
+  InvalidateRect({0, 0, static_cast<float>(ClientWidth()), static_cast<float>(ClientHeight())});
 }
 
 void TForm::RememberPlace() {

@@ -74,6 +74,12 @@ class TForm : public TCustomForm {
   /// The grip's rectangle on the screen, were the window at `window`.
   TRect GripOnScreen(const TRect& window) const;
   void DisplaysChanged();
+  /// Device pixels per logical one that the desktop and the user ask for together.
+  double WantedScale() const;
+  /// Redraws the window at the desktop's new scale, grown or shrunk about its grip.
+  void DesktopScaleChanged(double desktopScale);
+  /// A point of the window's picture in the controls' logical pixels.
+  TPointF Logical(TPointF device) const;
   void RememberPlace();
   // Ends a drag by release or by a lost capture.
   void EndDrag();
@@ -87,6 +93,7 @@ class TForm : public TCustomForm {
   TPointF pressPoint_;
   TPointF dragOrigin_;
   bool dragging_ = false;
+  double desktopScale_ = 1;
   // The remembered places, the latest first, when the user asked for them.
   std::optional<std::filesystem::path> placesFile_;
   std::vector<TRememberedPlace> places_;

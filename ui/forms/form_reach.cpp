@@ -124,6 +124,17 @@ TReachFigure FigureOf(const TReachSource& s) {
   return figure;
 }
 
+// A figure in the picture's pixels. A control placed at whole logical
+// pixels lies between device pixels at other scales; the slack scales with
+// it, and one more device pixel stands for the rounding of its place.
+TReachFigure InDevicePixels(TReachFigure figure, double scale) {
+  if (scale == 1) return figure;
+  figure.Box = ScaledRect(figure.Box, scale);
+  figure.Slack = figure.Slack * static_cast<float>(scale) + 1;
+  if (!figure.Round) figure.Box = figure.Box.Inflated(1);
+  return figure;
+}
+
 // Whether any of the pixel square at (x, y) lies strictly inside the ellipse.
 bool TouchesEllipse(const TEllipse& e, int x, int y) {
   if (e.RadiusX <= 0 || e.RadiusY <= 0) return false;
@@ -195,16 +206,18 @@ std::vector<TRunList> ReachRows(const std::vector<TReachFigure>& figures, bool p
 
 bool FormReach::Refresh(const TCustomForm& form) {
   Collect(form, scratch_);
-  const bool same = known_ && scratch_ == sources_;
+  const bool same = known_ && scratch_ == sources_ && form.Scale() == scale_;
   sources_.swap(scratch_);
   scratch_.clear();
   if (same) return false;
   known_ = true;
+  scale_ = form.Scale();
   std::vector<TReachFigure> figures;
   figures.reserve(sources_.size());
-  for (const TReachSource& source : sources_) figures.push_back(FigureOf(source));
-  pressable_ = ReachRows(figures, true, form.ClientWidth(), form.ClientHeight());
-  shown_ = ReachRows(figures, false, form.ClientWidth(), form.ClientHeight());
+  for (const TReachSource& source : sources_)
+    figures.push_back(InDevicePixels(FigureOf(source), scale_));
+  pressable_ = ReachRows(figures, true, form.DeviceWidth(), form.DeviceHeight());
+  shown_ = ReachRows(figures, false, form.DeviceWidth(), form.DeviceHeight());
   return true;
 }
 

@@ -47,6 +47,7 @@ class FormReach {
 
  private:
   bool known_ = false;
+  double scale_ = 1;
   std::vector<TReachSource> sources_;
   std::vector<TReachSource> scratch_;
   std::vector<TRunList> pressable_;

@@ -21,8 +21,8 @@ std::vector<std::string> Labels(const TMenuTracker& tracker) {
 /// One open menu: its window, its look and its state.
 class MenuSession final : public IWindowEvents {
  public:
-  MenuSession(IWindowBackend& windowSystem, TPopupMenu& menu, int x, int y)
-      : tracker_(menu), painter_(Labels(tracker_)) {
+  MenuSession(IWindowBackend& windowSystem, TPopupMenu& menu, int x, int y, double scale)
+      : tracker_(menu), painter_(Labels(tracker_), scale) {
     const std::vector<TRect> workAreas = windowSystem.MonitorWorkAreas();
     const TPointF corner = PlaceMenu({static_cast<float>(x), static_cast<float>(y)},
                                      static_cast<float>(painter_.Width()),
@@ -98,10 +98,11 @@ class MenuSession final : public IWindowEvents {
 
 }  // namespace
 
-TMenuOutcome RunContextMenu(TApplication& application, TPopupMenu& menu, int screenX, int screenY) {
+TMenuOutcome RunContextMenu(TApplication& application, TPopupMenu& menu, int screenX, int screenY,
+                            double scale) {
   TMenuOutcome outcome;
   {
-    MenuSession session(application.WindowSystem(), menu, screenX, screenY);
+    MenuSession session(application.WindowSystem(), menu, screenX, screenY, scale);
     application.RunNestedLoop([&] { return session.Closed(); });
     outcome = session.Outcome();
   }

@@ -10,7 +10,9 @@ namespace ui {
 
 /// Opens `menu` with its corner at a screen point (kept inside the work area
 /// under it) and runs the application's loop until a choice, a dismissal or
-/// the quit request ends it. Timers keep firing meanwhile.
-TMenuOutcome RunContextMenu(TApplication& application, TPopupMenu& menu, int screenX, int screenY);
+/// the quit request ends it. Timers keep firing meanwhile. The card is drawn
+/// at `scale` device pixels per logical one, as the window it opens from.
+TMenuOutcome RunContextMenu(TApplication& application, TPopupMenu& menu, int screenX, int screenY,
+                            double scale = 1);
 
 }  // namespace ui

@@ -7,7 +7,13 @@ DirectRenderer::DirectRenderer(int width, int height)
 
 void DirectRenderer::Render(TCustomForm& form, const std::vector<TRect>& areas) {
   if (areas.empty()) return;
-  paints_.Refresh(form, changes_, removed_);
+  paints_.Refresh(form, changes_, removed_, form.Scale());
+  std::vector<TRect> deviceAreas;
+  for (const TRect& area : areas) deviceAreas.push_back(DeviceRect(area, form.Scale()));
+  DrawAreas(deviceAreas);
+}
+
+void DirectRenderer::DrawAreas(const std::vector<TRect>& areas) {
   canvas_.Clear(areas);
   canvas_.ClipTo(areas);
   for (const TPaintItem& item : paints_.Items()) {

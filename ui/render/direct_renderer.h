@@ -25,6 +25,8 @@ class DirectRenderer {
   int Stride() const { return image_.Stride(); }
 
  private:
+  void DrawAreas(const std::vector<TRect>& areas);
+
   TImage image_;
   TCanvas canvas_;
   ControlPainter painter_;

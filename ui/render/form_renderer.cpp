@@ -161,9 +161,10 @@ std::vector<TRect> FormRenderer::Impl::Render(TCustomForm& form, const std::vect
   changed_.Clear();
   crossed_.Clear();
   dirty_.clear();
-  for (const TRect& r : areas) AppendClipped(dirty_, r, width_, height_);
+  const double scale = form.Scale();
+  for (const TRect& r : areas) AppendClipped(dirty_, DeviceRect(r, scale), width_, height_);
 
-  paints_.Refresh(form, changes_, removed_);
+  paints_.Refresh(form, changes_, removed_, scale);
   const auto& items = paints_.Items();
   hasGlow_ = !items.empty() && IsRadialGlow(items.front());
   if (hasGlow_) Current().Set(GlowLookOf(items.front()));

@@ -58,11 +58,13 @@ struct TItemChange {
 
 class PaintList {
  public:
-  /// Reads the visible drawable controls under `root` again. `changes` lists
+  /// Reads the visible drawable controls under `root` again, in device
+  /// pixels at `scale` device pixels per logical one. `changes` lists
   /// the items that differ from the last read; `removed` receives the bounds
   /// of items beyond the new end of the list. Reuses its storage: no
   /// allocation when nothing changed.
-  void Refresh(TFmxObject& root, std::vector<TItemChange>& changes, std::vector<TRect>& removed);
+  void Refresh(TFmxObject& root, std::vector<TItemChange>& changes, std::vector<TRect>& removed,
+               double scale = 1);
 
   const std::vector<TPaintItem>& Items() const { return items_; }
 
@@ -74,6 +76,7 @@ class PaintList {
   std::size_t next_ = 0;
   std::vector<TItemChange>* changes_ = nullptr;
   TPaintItem scratch_;
+  double scale_ = 1;
 };
 
 }  // namespace ui

@@ -13,6 +13,8 @@ struct TUserChoices {
   /// Still or moving animations, whatever the desktop asks for; nothing to
   /// follow the desktop.
   std::optional<bool> ReducedMotion;
+  /// How much larger than the desktop's scale says the gauge is drawn.
+  double Scale = 1;
 };
 
 }  // namespace ui

@@ -38,6 +38,11 @@ class WaylandBackend final : public IWindowBackend {
     return window;
   }
 
+  // The outputs' own scale: every length of the gauge is drawn at it.
+  double DesktopScale() override {
+    return main_ != nullptr ? main_->WantedScale() : connection_->Outputs().LargestScale();
+  }
+
   std::vector<TRect> MonitorWorkAreas() override {
     std::vector<TRect> areas;
     for (const TMonitorArea& monitor : Monitors()) areas.push_back(monitor.WorkArea);

@@ -85,7 +85,8 @@ WaylandWindow::WaylandWindow(std::shared_ptr<WaylandConnection> connection,
           [this](bool seen) { events_.WindowSeenChanged(seen); }, [this] { SendFrame(); }) {
   // The picture is drawn in device pixels, never stretched: on an output
   // of scale 2 the surface is half as large in the compositor's units.
-  scale_ = UsableScale(main_ ? connection_->Outputs().LargestScale() : parent_->scale_);
+  wantedScale_ = main_ ? connection_->Outputs().LargestScale() : parent_->scale_;
+  scale_ = UsableScale(wantedScale_);
   try {
     if (main_) {
       // With no output yet there is nothing to wait for: the surface comes
@@ -440,6 +441,32 @@ void WaylandWindow::Move(int left, int top) {
   wl_surface_commit(surface_);
 }
 
+void WaylandWindow::SetBounds(const TRect& bounds) {
+  if (bounds.Width == bounds_.Width && bounds.Height == bounds_.Height) {
+    Move(bounds.X, bounds.Y);
+    return;
+  }
+  bounds_.Width = bounds.Width;
+  bounds_.Height = bounds.Height;
+  pixels_ = nullptr;
+  if (surface_ != nullptr) {
+    // Buffers of the new size; the compositor lets the old ones go with
+    // the next commit.
+    buffers_ = std::make_unique<ShmBuffers>(connection_->Shm(), bounds_.Width, bounds_.Height);
+    pending_.assign(1, TRect{0, 0, bounds_.Width, bounds_.Height});
+  }
+  const int scale = UsableScale(wantedScale_);
+  if (scale != scale_) {
+    ApplyScale(scale);
+  } else if (layer_ != nullptr) {
+    zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(bounds_.Width / scale_),
+                                   static_cast<std::uint32_t>(bounds_.Height / scale_));
+    SendInputRegion();
+  }
+  bounds_.X = bounds.X - 1;  // so that Move places it anew
+  Move(bounds.X, bounds.Y);
+}
+
 bool WaylandWindow::CapturePointer() {
   // A held button keeps the pointer with this surface until its release.
   // A popup has the compositor's grab from the start, which still sends
@@ -572,7 +599,12 @@ void WaylandWindow::ReportRefresh() {
       scale = std::max(scale, static_cast<int>(output->Scale));
     }
   }
-  if (scale > 0) ApplyScale(UsableScale(scale));
+  if (scale > 0 && scale != wantedScale_) {
+    wantedScale_ = scale;
+    ApplyScale(UsableScale(scale));
+    // The owner draws at the new scale and asks for the size that goes with it.
+    if (main_) events_.WindowScaleChanged(scale);
+  }
   TSlowestRefresh slowest;
   for (wl_output* handle : outputs_) {
     const Output* output = connection_->Outputs().Find(handle);

@@ -38,6 +38,9 @@ class WaylandWindow final : public IBackendWindow,
   /// Device pixels a unit of the compositor takes in this window's
   /// coordinates (see output_layout.h).
   int Scale() const { return scale_; }
+  /// The largest scale of the outputs the surface is on, which the
+  /// picture is drawn at; Scale() is that where the picture's size allows.
+  int WantedScale() const { return wantedScale_; }
 
   // IBackendWindow
   TRect Bounds() const override { return bounds_; }
@@ -50,6 +53,7 @@ class WaylandWindow final : public IBackendWindow,
   bool ReadyToDraw() const override;
   void Show() override;
   void Move(int left, int top) override;
+  void SetBounds(const TRect& bounds) override;
   std::optional<TPointF> PointerInWindow() const override { return pointer_; }
   bool CapturePointer() override;
   void ReleasePointer() override;
@@ -139,6 +143,7 @@ class WaylandWindow final : public IBackendWindow,
   // compositor's units times scale_.
   TRect bounds_;
   int scale_ = 1;
+  int wantedScale_ = 1;
   wl_surface* surface_ = nullptr;
   zwlr_layer_surface_v1* layer_ = nullptr;
   xdg_surface* xdgSurface_ = nullptr;

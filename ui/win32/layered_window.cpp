@@ -83,7 +83,14 @@ LayeredWindow::LayeredWindow(IEventLoop& loop, MessageSource& messages,
   window_.reset(handle);
   ::SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   ::SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LayeredWindow::Procedure));
+  surfaceDc_.reset(::CreateCompatibleDC(nullptr));
+  if (!surfaceDc_) throw LastError("cannot make a drawing context");
+  MakeSurface();
+  if (!popup_) watch_ = std::make_unique<WindowWatch>(loop_, handle, events_);
+}
 
+void LayeredWindow::MakeSurface() {
+  if (previousBitmap_ != nullptr) ::SelectObject(surfaceDc_.get(), previousBitmap_);
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
   info.bmiHeader.biWidth = bounds_.Width;
@@ -91,15 +98,13 @@ LayeredWindow::LayeredWindow(IEventLoop& loop, MessageSource& messages,
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  surfaceDc_.reset(::CreateCompatibleDC(nullptr));
-  if (!surfaceDc_) throw LastError("cannot make a drawing context");
   void* bits = nullptr;
   surface_.reset(::CreateDIBSection(surfaceDc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!surface_ || bits == nullptr) throw LastError("cannot make the window's image");
   bits_ = static_cast<std::uint8_t*>(bits);
   std::fill_n(bits_, static_cast<std::size_t>(bounds_.Width) * bounds_.Height * 4, 0);
   previousBitmap_ = ::SelectObject(surfaceDc_.get(), surface_.get());
-  if (!popup_) watch_ = std::make_unique<WindowWatch>(loop_, handle, events_);
+  presented_ = false;
 }
 
 LayeredWindow::~LayeredWindow() {
@@ -170,6 +175,19 @@ void LayeredWindow::Move(int left, int top) {
   NoteAskedPlace(left, top);
   ::SetWindowPos(window_.get(), nullptr, left, top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void LayeredWindow::SetBounds(const TRect& bounds) {
+  if (bounds.Width == bounds_.Width && bounds.Height == bounds_.Height) {
+    Move(bounds.X, bounds.Y);
+    return;
+  }
+  bounds_ = bounds;
+  NoteAskedPlace(bounds.X, bounds.Y);
+  // The image has the window's size: a new one, clear, shown whole next.
+  MakeSurface();
+  ::SetWindowPos(window_.get(), nullptr, bounds.X, bounds.Y, bounds.Width, bounds.Height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 std::optional<TPointF> LayeredWindow::PointerInWindow() const {

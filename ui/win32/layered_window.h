@@ -45,6 +45,7 @@ class LayeredWindow final : public IBackendWindow {
   bool ReadyToDraw() const override { return true; }
   void Show() override;
   void Move(int left, int top) override;
+  void SetBounds(const TRect& bounds) override;
   std::optional<TPointF> PointerInWindow() const override;
   bool CapturePointer() override;
   void ReleasePointer() override;
@@ -58,6 +59,8 @@ class LayeredWindow final : public IBackendWindow {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   bool HandlePointer(UINT message, WPARAM wParam, LPARAM lParam);
   void CopyIntoSurface(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed);
+  /// The window's image at its present size, clear, in place of any before.
+  void MakeSurface();
   void NotePosition(const WINDOWPOS& position);
   void NoteAskedPlace(int left, int top);
   /// True when a reported place was one asked for before the last Move, and

@@ -9,6 +9,7 @@
 #include "ui/loop/event_loop.h"
 #include "ui/x11/connection.h"
 #include "ui/x11/desktop.h"
+#include "ui/x11/desktop_scale_watch.h"
 #include "ui/x11/window.h"
 #include "ui/x11/xsettings_watch.h"
 
@@ -18,18 +19,22 @@ namespace {
 
 class X11Backend final : public IWindowBackend {
  public:
-  explicit X11Backend(IEventLoop& loop) : connection_(XConnection::Acquire(loop)) {
-    // The command line's choice leaves nothing of the desktop's to follow.
-    if (TDesktopMotion* motion = loop.DesktopMotionToFollow()) {
-      settingsWatch_ = std::make_unique<XSettingsWatch>(*connection_, *motion);
-    }
+  explicit X11Backend(IEventLoop& loop)
+      : connection_(XConnection::Acquire(loop)),
+        scaleWatch_(std::make_unique<DesktopScaleWatch>(*connection_)) {
+    // The command line's choice leaves nothing of the desktop's motion to follow.
+    settingsWatch_ = std::make_unique<XSettingsWatch>(
+        *connection_, loop.DesktopMotionToFollow(),
+        [this](std::optional<std::int32_t> dpi) { scaleWatch_->SetXSettingsDpi(dpi); });
   }
 
   TRect PrimaryWorkArea() override { return PrimaryMonitorWorkArea(*connection_); }
+  double DesktopScale() override { return scaleWatch_->Scale(); }
 
   std::unique_ptr<IBackendWindow> MakeWindow(const TWindowOptions& options,
                                              IWindowEvents& events) override {
-    return std::make_unique<XWindow>(connection_, options, events);
+    return std::make_unique<XWindow>(connection_, options, events,
+                                     options.Popup ? nullptr : scaleWatch_.get());
   }
 
   std::vector<TRect> MonitorWorkAreas() override { return AllMonitorWorkAreas(*connection_); }
@@ -37,6 +42,7 @@ class X11Backend final : public IWindowBackend {
 
  private:
   std::shared_ptr<XConnection> connection_;
+  std::unique_ptr<DesktopScaleWatch> scaleWatch_;
   std::unique_ptr<XSettingsWatch> settingsWatch_;
 };
 

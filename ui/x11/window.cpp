@@ -47,7 +47,7 @@ void ThrowIfRefused(xcb_connection_t* c, xcb_void_cookie_t cookie, const char* w
 }  // namespace
 
 XWindow::XWindow(std::shared_ptr<XConnection> connection, const TWindowOptions& options,
-                 IWindowEvents& events)
+                 IWindowEvents& events, DesktopScaleWatch* scale)
     : connection_(std::move(connection)),
       c_(connection_->Get()),
       events_(events),
@@ -74,6 +74,8 @@ XWindow::XWindow(std::shared_ptr<XConnection> connection, const TWindowOptions& 
   }
   // Nothing is drawn yet, so nothing may show or take presses until it is.
   shape_->Apply();
+  scale_ = scale;
+  if (scale_ != nullptr) scale_->Follow(&events_);
 }
 
 void XWindow::WatchSight() {
@@ -150,6 +152,7 @@ void XWindow::DisplaysChanged() {
 }
 
 XWindow::~XWindow() {
+  if (scale_ != nullptr) scale_->Forget(&events_);
   displays_.reset();
   sight_.reset();
   connection_->RemoveListener(this);
@@ -228,6 +231,33 @@ void XWindow::Move(int left, int top) {
                                   static_cast<std::uint32_t>(top)};
   xcb_configure_window(c_, window_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
   FollowDesktopAfterMove();
+}
+
+void XWindow::SetBounds(const TRect& bounds) {
+  if (bounds.Width == bounds_.Width && bounds.Height == bounds_.Height) {
+    Move(bounds.X, bounds.Y);
+    return;
+  }
+  bounds_ = bounds;
+  if (!popup_) SetSizeHints(*connection_, window_, bounds_);
+  const std::uint32_t values[] = {
+      static_cast<std::uint32_t>(bounds.X), static_cast<std::uint32_t>(bounds.Y),
+      static_cast<std::uint32_t>(bounds.Width), static_cast<std::uint32_t>(bounds.Height)};
+  xcb_configure_window(c_, window_,
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                           XCB_CONFIG_WINDOW_HEIGHT,
+                       values);
+  // The picture, its shapes and the desktop under it all have the window's size.
+  pixels_ = nullptr;
+  stride_ = 0;
+  presenter_ = std::make_unique<Presenter>(*connection_, window_, visual_.Depth, bounds_.Width,
+                                           bounds_.Height);
+  shape_ = std::make_unique<WindowShape>(*connection_, window_, bounds_.Width, bounds_.Height);
+  shape_->SetAlphaShown(AlphaShown());
+  ReadDesktop();
+  shape_->SetMinimumAlpha(OutlineThreshold());
+  shape_->Apply();
+  if (sight_) sight_->Moved(bounds_);
 }
 
 void XWindow::Raise() {

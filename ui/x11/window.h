@@ -18,6 +18,7 @@
 #include "ui/render/pixel_kernels.h"
 #include "ui/x11/connection.h"
 #include "ui/x11/desktop.h"
+#include "ui/x11/desktop_scale_watch.h"
 #include "ui/x11/display_watch.h"
 #include "ui/x11/presenter.h"
 #include "ui/x11/visual.h"
@@ -40,8 +41,10 @@ class XWindow final : public IBackendWindow, public IEventListener {
  public:
   /// Creates the window, unmapped. Throws std::runtime_error when the server
   /// refuses it.
+  /// Tells `events` of every change of the desktop's scale that `scale`
+  /// sees, when given; it must outlive the window.
   XWindow(std::shared_ptr<XConnection> connection, const TWindowOptions& options,
-          IWindowEvents& events);
+          IWindowEvents& events, DesktopScaleWatch* scale = nullptr);
   ~XWindow() override;
   XWindow(const XWindow&) = delete;
   XWindow& operator=(const XWindow&) = delete;
@@ -82,6 +85,7 @@ class XWindow final : public IBackendWindow, public IEventListener {
   void Show() override;
   void Hide();
   void Move(int left, int top) override;
+  void SetBounds(const TRect& bounds) override;
   void Raise();
   /// Makes this the active window (through the manager when there is one).
   void Activate();
@@ -148,6 +152,7 @@ class XWindow final : public IBackendWindow, public IEventListener {
   // A top-level window's watch on the monitors and work areas, which may
   // leave it where nobody can reach it.
   std::unique_ptr<DisplayWatch> displays_;
+  DesktopScaleWatch* scale_ = nullptr;
 };
 
 }  // namespace ui::x11

@@ -12,6 +12,16 @@
 
 namespace ui::x11 {
 
+// A position of our own choosing and a size only the program changes.
+void SetSizeHints(XConnection& connection, xcb_window_t window, const TRect& bounds) {
+  xcb_size_hints_t size{};
+  xcb_icccm_size_hints_set_position(&size, 1, bounds.X, bounds.Y);
+  xcb_icccm_size_hints_set_min_size(&size, bounds.Width, bounds.Height);
+  xcb_icccm_size_hints_set_max_size(&size, bounds.Width, bounds.Height);
+  xcb_icccm_size_hints_set_win_gravity(&size, XCB_GRAVITY_NORTH_WEST);
+  xcb_icccm_set_wm_normal_hints(connection.Get(), window, &size);
+}
+
 namespace {
 
 // The layout of _MOTIF_WM_HINTS, which managers still read for "no frame".
@@ -56,13 +66,7 @@ void SetHints(XConnection& connection, xcb_window_t window, const TopLevelDescri
   xcb_icccm_wm_hints_set_normal(&hints);
   xcb_icccm_set_wm_hints(c, window, &hints);
 
-  // A position of our own choosing and a size that never changes.
-  xcb_size_hints_t size{};
-  xcb_icccm_size_hints_set_position(&size, 1, d.Bounds.X, d.Bounds.Y);
-  xcb_icccm_size_hints_set_min_size(&size, d.Bounds.Width, d.Bounds.Height);
-  xcb_icccm_size_hints_set_max_size(&size, d.Bounds.Width, d.Bounds.Height);
-  xcb_icccm_size_hints_set_win_gravity(&size, XCB_GRAVITY_NORTH_WEST);
-  xcb_icccm_set_wm_normal_hints(c, window, &size);
+  SetSizeHints(connection, window, d.Bounds);
 
   xcb_atom_t protocols[] = {connection.Atoms().WmDeleteWindow};
   xcb_icccm_set_wm_protocols(c, window, connection.Ewmh().WM_PROTOCOLS, 1, protocols);

@@ -27,6 +27,9 @@ struct TopLevelDescription {
 void DescribeTopLevel(XConnection& connection, xcb_window_t window,
                       const TopLevelDescription& description);
 
+/// Tells the manager the window's new place and size, which the user cannot change.
+void SetSizeHints(XConnection& connection, xcb_window_t window, const TRect& bounds);
+
 /// Names and type of an override-redirect menu: nothing manages it, but
 /// compositors and test tools read them.
 void DescribePopupMenu(XConnection& connection, xcb_window_t window,

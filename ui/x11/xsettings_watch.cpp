@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "ui/settings/display_scale.h"
 #include "ui/settings/xsettings.h"
 
 namespace ui::x11 {
@@ -24,8 +25,9 @@ xcb_intern_atom_cookie_t AskAtom(xcb_connection_t* c, const std::string& name) {
 
 }  // namespace
 
-XSettingsWatch::XSettingsWatch(XConnection& connection, TDesktopMotion& motion)
-    : connection_(connection), motion_(motion) {
+XSettingsWatch::XSettingsWatch(XConnection& connection, TDesktopMotion* motion,
+                               std::function<void(std::optional<std::int32_t>)> dpiChanged)
+    : connection_(connection), motion_(motion), dpiChanged_(std::move(dpiChanged)) {
   xcb_connection_t* c = connection_.Get();
   const auto selectionCookie =
       AskAtom(c, "_XSETTINGS_S" + std::to_string(connection_.ScreenNumber()));
@@ -34,7 +36,10 @@ XSettingsWatch::XSettingsWatch(XConnection& connection, TDesktopMotion& motion)
   selection_ = Intern(c, selectionCookie);
   settings_ = Intern(c, settingsCookie);
   manager_ = Intern(c, managerCookie);
-  if (selection_ == XCB_ATOM_NONE || settings_ == XCB_ATOM_NONE) return;
+  if (selection_ == XCB_ATOM_NONE || settings_ == XCB_ATOM_NONE) {
+    ReadSettings();
+    return;
+  }
   connection_.AddListener(this);
   if (connection_.HasXFixes()) {
     // The server tells of every new owner, and of the owner's end.
@@ -72,6 +77,7 @@ void XSettingsWatch::FollowOwner() {
 
 void XSettingsWatch::ReadSettings() {
   std::optional<std::int32_t> enabled;
+  std::optional<std::int32_t> dpi;
   if (owner_ != XCB_WINDOW_NONE) {
     xcb_connection_t* c = connection_.Get();
     // One byte more than the largest property taken, in 32-bit units: a
@@ -83,13 +89,14 @@ void XSettingsWatch::ReadSettings() {
       const int length = xcb_get_property_value_length(reply.get());
       const auto* bytes = static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get()));
       if (length > 0 && bytes != nullptr) {
-        enabled =
-            XSettingsInteger(std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(length)),
-                             kEnableAnimationsSetting);
+        const std::span<const std::uint8_t> data(bytes, static_cast<std::size_t>(length));
+        enabled = XSettingsInteger(data, kEnableAnimationsSetting);
+        dpi = XSettingsInteger(data, kXftDpiSetting);
       }
     }
   }
-  motion_.Report(TMotionSource::XSettings, enabled && *enabled == 0);
+  if (motion_ != nullptr) motion_->Report(TMotionSource::XSettings, enabled && *enabled == 0);
+  if (dpiChanged_) dpiChanged_(dpi);
 }
 
 void XSettingsWatch::HandleEvent(const xcb_generic_event_t& event) {

@@ -1,9 +1,14 @@
 #pragma once
 /// The X settings manager's wish for still animations (Gtk/EnableAnimations
-/// 0), as GNOME, Cinnamon and xsettingsd publish it: read from the manager's
-/// window, and again whenever the manager or its settings change.
+/// 0) and its DPI (Xft/DPI), as GNOME, Cinnamon, Xfce and xsettingsd publish
+/// them: read from the manager's window, and again whenever the manager or
+/// its settings change.
 
 #include <xcb/xcb.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "ui/settings/desktop_motion.h"
 #include "ui/x11/connection.h"
@@ -12,7 +17,11 @@ namespace ui::x11 {
 
 class XSettingsWatch final : public IEventListener, public IMotionWatch {
  public:
-  XSettingsWatch(XConnection& connection, TDesktopMotion& motion);
+  /// Reports the DPI setting (nothing when unset or no manager runs) to
+  /// `dpiChanged`, first while being made; the motion wish to `motion`
+  /// unless it is null.
+  XSettingsWatch(XConnection& connection, TDesktopMotion* motion,
+                 std::function<void(std::optional<std::int32_t>)> dpiChanged);
   ~XSettingsWatch() override;
   XSettingsWatch(const XSettingsWatch&) = delete;
   XSettingsWatch& operator=(const XSettingsWatch&) = delete;
@@ -25,7 +34,8 @@ class XSettingsWatch final : public IEventListener, public IMotionWatch {
   void ReadSettings();
 
   XConnection& connection_;
-  TDesktopMotion& motion_;
+  TDesktopMotion* motion_;
+  std::function<void(std::optional<std::int32_t>)> dpiChanged_;
   xcb_atom_t selection_ = XCB_ATOM_NONE;  // _XSETTINGS_S<screen>
   xcb_atom_t settings_ = XCB_ATOM_NONE;   // _XSETTINGS_SETTINGS
   xcb_atom_t manager_ = XCB_ATOM_NONE;    // MANAGER

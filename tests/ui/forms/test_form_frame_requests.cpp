@@ -32,6 +32,7 @@ struct FakeWindow final : ui::IBackendWindow {
   bool ReadyToDraw() const override { return true; }
   void Show() override {}
   void Move(int, int) override {}
+  void SetBounds(const ui::TRect&) override {}
   std::optional<ui::TPointF> PointerInWindow() const override { return std::nullopt; }
   bool CapturePointer() override { return true; }
   void ReleasePointer() override {}

@@ -33,6 +33,7 @@ struct FakePopup final : ui::IBackendWindow {
   bool ReadyToDraw() const override { return true; }
   void Show() override { Shown = true; }
   void Move(int, int) override {}
+  void SetBounds(const ui::TRect&) override {}
   std::optional<ui::TPointF> PointerInWindow() const override { return std::nullopt; }
   bool CapturePointer() override { return HoldsPointer = true; }
   void ReleasePointer() override { HoldsPointer = false; }
