@@ -67,7 +67,17 @@ class IWindowEvents {
   virtual void WindowKey(TMenuKey key) { (void)key; }
   /// The desktop's scale for the window changed (device pixels per logical
   /// pixel): a new setting, or a monitor of another scale.
+  /// A window system that resizes the window itself for the new scale (a
+  /// monitor of another DPI under Windows) may have done so already: the
+  /// owner then keeps the window's place and only draws at the new size.
   virtual void WindowScaleChanged(double desktopScale) { (void)desktopScale; }
+  /// The window's size in device pixels at a desktop scale, for a window
+  /// system that asks before it resizes; nothing where the window keeps no
+  /// size of its own.
+  virtual std::optional<TRect> WindowSizeAt(double desktopScale) {
+    (void)desktopScale;
+    return std::nullopt;
+  }
   /// The monitors changed: one came or went, or its mode, position or work
   /// area changed, or the displays came back on. The window may now be
   /// where nobody can see or reach it; Bounds() says where it is now.

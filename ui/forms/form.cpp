@@ -1,5 +1,6 @@
 #include "ui/forms/form.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/backend/placement.h"
@@ -32,6 +33,9 @@ class TForm::WindowEvents final : public IWindowEvents {
   void WindowCaptureLost() override { form_.CaptureLost(); }
   void WindowDisplaysChanged() override { form_.DisplaysChanged(); }
   void WindowScaleChanged(double desktopScale) override { form_.DesktopScaleChanged(desktopScale); }
+  std::optional<TRect> WindowSizeAt(double desktopScale) override {
+    return form_.SizeAt(desktopScale);
+  }
   // The form's animations run on the loop's clock, so the window paces it.
   IFramePacing* FramePacing() override { return &form_.Application().Animations(); }
 
@@ -241,6 +245,12 @@ void TForm::DisplaysChanged() {
 
 double TForm::WantedScale() const { return desktopScale_ * Application().Choices.Scale; }
 
+TRect TForm::SizeAt(double desktopScale) const {
+  const double scale = std::clamp(desktopScale * Application().Choices.Scale, kMinScale, kMaxScale);
+  return {0, 0, static_cast<int>(std::lround(ClientWidth() * scale)),
+          static_cast<int>(std::lround(ClientHeight() * scale))};
+}
+
 void TForm::DesktopScaleChanged(double desktopScale) {
   desktopScale_ = desktopScale;
   if (!window_) return;
@@ -260,7 +270,10 @@ void TForm::DesktopScaleChanged(double desktopScale) {
   const double gripY = (gripBox.Top + gripBox.Bottom) / 2 * Scale();
   TRect bounds{static_cast<int>(std::lround(centreX - gripX)),
                static_cast<int>(std::lround(centreY - gripY)), DeviceWidth(), DeviceHeight()};
-  if (!dragging_) {
+  if (window.Width == bounds.Width && window.Height == bounds.Height) {
+    // The window system has resized and placed the window itself.
+    bounds = window;
+  } else if (!dragging_) {
     bounds = KeptOnMonitors(bounds, GripOnScreen(bounds), Application().WindowSystem().Monitors())
                  .value_or(bounds);
   }

@@ -78,6 +78,8 @@ class TForm : public TCustomForm {
   double WantedScale() const;
   /// Redraws the window at the desktop's new scale, grown or shrunk about its grip.
   void DesktopScaleChanged(double desktopScale);
+  /// The window's size at a desktop scale.
+  TRect SizeAt(double desktopScale) const;
   /// A point of the window's picture in the controls' logical pixels.
   TPointF Logical(TPointF device) const;
   void RememberPlace();
