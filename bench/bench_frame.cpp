@@ -34,18 +34,22 @@ enum class Presentation { None, Copy, OverDesktop, Composited };
 class BenchForm : public ui::TCustomForm, private ui::IEventBinder {
  public:
   BenchForm(ui::TApplication& application, bool direct,
-            Presentation presentation = Presentation::None)
+            Presentation presentation = Presentation::None, double scale = 1)
       : ui::TCustomForm(application), presentation_(presentation) {
-    if (presentation_ == Presentation::OverDesktop) desktop_.assign(420 * 420, 0xFF3A6EA5u);
     ui::LoadDescription(*this, gauge::Form1Settings(), gauge::Form1Events(),
                         gauge::Form1Components(), *this);
+    SetScale(scale);
+    const int size = DeviceWidth();
+    shape_ = ui::ShapeMask(size, size);
+    segment_.assign(static_cast<std::size_t>(size) * size, 0);
+    if (presentation_ == Presentation::OverDesktop) desktop_.assign(segment_.size(), 0xFF3A6EA5u);
     Glow = dynamic_cast<ui::TCircle*>(FindComponent("Circle3"));
     Disc = dynamic_cast<ui::TCircle*>(FindComponent("Circle1"));
     Text = dynamic_cast<ui::TLabel*>(FindComponent("Label1"));
     if (direct) {
-      direct_ = std::make_unique<ui::DirectRenderer>(420, 420);
+      direct_ = std::make_unique<ui::DirectRenderer>(size, size);
     } else {
-      renderer_ = std::make_unique<ui::FormRenderer>(420, 420);
+      renderer_ = std::make_unique<ui::FormRenderer>(size, size);
     }
     if (renderer_ && presentation_ == Presentation::Composited)
       renderer_->SetOutlineAlpha(ui::kNoOutline);
@@ -107,7 +111,7 @@ class BenchForm : public ui::TCustomForm, private ui::IEventBinder {
     std::size_t offset = 0;
     for (const ui::TRect& r : changed) {
       for (int y = r.Y; y < r.Y + r.Height; ++y) {
-        ui::LayOverOpaque(image + y * stride + r.X, desktop ? desktop + y * 420 + r.X : nullptr,
+        ui::LayOverOpaque(image + y * stride + r.X, desktop ? desktop + y * stride + r.X : nullptr,
                           segment_.data() + offset, r.Width);
         offset += static_cast<std::size_t>(r.Width);
       }
@@ -124,10 +128,10 @@ class BenchForm : public ui::TCustomForm, private ui::IEventBinder {
   }
 
   std::unique_ptr<ui::FormRenderer> renderer_;
-  ui::ShapeMask shape_{420, 420};
+  ui::ShapeMask shape_{0, 0};
   Presentation presentation_;
   std::vector<ui::TPixel> desktop_;
-  std::vector<ui::TPixel> segment_ = std::vector<ui::TPixel>(420 * 420);
+  std::vector<ui::TPixel> segment_;
   std::unique_ptr<ui::DirectRenderer> direct_;
 };
 
@@ -210,6 +214,21 @@ void BM_FullLoadFrameOverDesktop(benchmark::State& state) {
 void BM_FullLoadFrameComposited(benchmark::State& state) {
   FullLoadFrame(state, false, Presentation::Composited);
 }
+// The same frame drawn at a desktop's scale, in percent: four times the
+// pixels at 200 %.
+void BM_FullLoadFrameCompositedAtScale(benchmark::State& state) {
+  ui::TApplication app;
+  BenchForm form(app, false, Presentation::Composited, static_cast<double>(state.range(0)) / 100);
+  FullLoad(form);
+  form.PresentedArea = form.PresentedRects = form.OutlineRects = form.OutlineArea = 0;
+  bool grow = false;
+  for (auto _ : state) {
+    form.PulseTo(grow ? 230.0f : 225.0f);
+    grow = !grow;
+  }
+  Report(state, form);
+}
+BENCHMARK(BM_FullLoadFrameCompositedAtScale)->Arg(100)->Arg(150)->Arg(200);
 // As the program meets full-load frames under a compositor: after the
 // loop's 10 ms sleep, in which other programs (the load itself) have run.
 void BM_FullLoadFrameAfterIdle(benchmark::State& state) {
