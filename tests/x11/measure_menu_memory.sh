@@ -1,14 +1,16 @@
 # Figures, not a test: the gauge's memory before and after its context menu
 # has opened once, under openbox with picom, as a user meets it.
-#   bash tests/x11/measure_menu_memory.sh build/cpu-gauge [runs]
+#   bash tests/x11/measure_menu_memory.sh build/cpu-gauge [runs] [dpi]
 # Each run starts a fresh gauge, reads its memory 5 s after start, opens the
 # menu with a right press on the disc, closes it with Escape, and reads it
 # again 5 s later. Pss shares each library page among the processes that map
 # it, so other programs starting and ending move it; the private pages are
-# the gauge's alone.
+# the gauge's alone. With a DPI, the desktop's Xft.dpi resource says it, and
+# the gauge is drawn at DPI / 96.
 source "$(dirname "$0")/lib.sh"
 
 RUNS=${2:-5}
+DPI=${3:-}
 
 find_menu() { xdotool search --name '^cpu-gauge menu$' >/dev/null 2>&1; }
 menu_gone() { ! find_menu; }
@@ -22,7 +24,8 @@ memory_kib() {
 
 mib() { awk -v k="$1" 'BEGIN {printf "%.2f", k / 1024}'; }
 
-start_x 1366x768
+start_x 1920x1200
+[[ -z $DPI ]] || echo "Xft.dpi: $DPI" | xrdb -merge
 start_openbox
 start_picom
 echo "run   VmRSS         Pss           private   (MiB, before -> after)"
@@ -31,7 +34,8 @@ for run in $(seq "$RUNS"); do
   sleep 5
   read -r rssBefore pssBefore privateBefore < <(memory_kib "$GAUGE_PID")
   read -r left top < <(gauge_origin)
-  xdotool mousemove $((left + 210)) $((top + 210)) click 3
+  half=$(($(xwininfo -id "$GAUGE_WINDOW" | awk '/Width:/ {print $NF}') / 2))
+  xdotool mousemove $((left + half)) $((top + half)) click 3
   wait_until 5 find_menu || fail "the right press opened no menu"
   sleep 0.5
   xdotool key Escape
