@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv) {
   ui::TUserChoices choices;
-  if (const auto exitCode = app::AnswerArguments(argc, argv, choices)) return *exitCode;
+  if (const auto exitCode = app::ReadUserChoices(argc, argv, choices)) return *exitCode;
   ui::InitializePlatform();
   int exitCode = 0;
   try {

@@ -1,4 +1,4 @@
-// The command line's answers on the standard streams.
+// The command line's answers and the config file's notices on the standard streams.
 
 #include <cstdio>
 
@@ -6,8 +6,12 @@
 
 namespace app {
 
-std::optional<int> AnswerArguments(int argc, char** argv, ui::TUserChoices& choices) {
-  return HandleCommandLine({argv, static_cast<std::size_t>(argc)}, stdout, stderr, choices);
+std::optional<int> ReadUserChoices(int argc, char** argv, ui::TUserChoices& choices) {
+  const TStart start = ReadStart({argv, static_cast<std::size_t>(argc)});
+  if (start.Answer) return GiveAnswer(*start.Answer, stdout, stderr);
+  for (const std::string& notice : start.Notices) std::fprintf(stderr, "%s\n", notice.c_str());
+  choices = start.Choices;
+  return std::nullopt;
 }
 
 }  // namespace app

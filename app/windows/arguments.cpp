@@ -1,8 +1,10 @@
-// The command line's answers on Windows. A window program gets no console of
-// its own: an answer goes to the standard stream the starting program
-// redirected, else to the console of the program that started it (a command
-// prompt), else into a message box, so that --help typed anywhere shows its
-// text, and a file dropped on the program says why it does not start.
+// The command line's answers and the config file's notices on Windows. A
+// window program gets no console of its own: text goes to the standard
+// stream the starting program redirected, else to the console of the
+// program that started it (a command prompt), else into a message box, so
+// that --help typed anywhere shows its text, a file dropped on the program
+// says why it does not start, and a mistake in the config file is told to
+// the user who started the gauge from the desktop.
 
 #include <windows.h>
 // After windows.h, which it needs.
@@ -13,26 +15,10 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/windows/wide_text.h"
 
 namespace app {
 namespace {
-
-std::string Utf8(const wchar_t* text) {
-  const int length = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (length <= 1) return {};
-  std::string narrow(static_cast<std::size_t>(length), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), length, nullptr, nullptr);
-  narrow.pop_back();
-  return narrow;
-}
-
-std::wstring Utf16(const std::string& text) {
-  const int size = static_cast<int>(text.size());
-  const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
-  return wide;
-}
 
 /// The arguments as the user typed them, in UTF-8: main's own are in the
 /// system's code page, which cannot spell every file name.
@@ -79,38 +65,103 @@ bool WriteAll(HANDLE handle, const std::string& text) {
          written == text.size();
 }
 
-/// The console of the program that started this one, opened for writing;
-/// none when it has no console.
-HANDLE ParentConsole() {
-  if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return nullptr;
+/// Writes `text` on the console of the program that started this one,
+/// and lets go of it again: the gauge that runs on must not end with that
+/// console's window. Nothing when that program has no console.
+std::optional<bool> WriteOnParentConsole(const std::string& text) {
+  if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return std::nullopt;
   const HANDLE console = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE,
                                        nullptr, OPEN_EXISTING, 0, nullptr);
-  return console == INVALID_HANDLE_VALUE ? nullptr : console;
+  std::optional<bool> written;
+  if (console != INVALID_HANDLE_VALUE) {
+    // The prompt came back when the program started: the text goes on a
+    // line of its own.
+    written = WriteAll(console, "\n" + text);
+    ::CloseHandle(console);
+  }
+  ::FreeConsole();
+  return written;
+}
+
+/// What the user is to see, where they can see it: false when it could
+/// not be written. A box holds the program until it is answered.
+bool Tell(const std::string& text, bool error) {
+  const HANDLE redirected = ::GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  if (Redirected(redirected)) return WriteAll(redirected, text);
+  if (const std::optional<bool> written = WriteOnParentConsole(text)) return *written;
+  const std::wstring wide = Utf16(Unwrapped(text));
+  ::MessageBoxW(nullptr, wide.c_str(), L"cpu-gauge",
+                MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
+  return true;
+}
+
+// The hook that places the notice box; one box is ever shown.
+HHOOK noticeBoxHook = nullptr;
+
+/// Moves the box, as it is first activated, from the middle of its monitor,
+/// where the gauge starts on top of it, to the top of the work area.
+LRESULT CALLBACK PlaceNoticeBox(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE && noticeBoxHook != nullptr) {
+    const auto box = reinterpret_cast<HWND>(wParam);
+    RECT rect{};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (::GetWindowRect(box, &rect) &&
+        ::GetMonitorInfoW(::MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor)) {
+      const RECT& area = monitor.rcWork;
+      const int x = area.left + (area.right - area.left - (rect.right - rect.left)) / 2;
+      const int y = area.top + (area.bottom - area.top) / 32;
+      ::SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    ::UnhookWindowsHookEx(noticeBoxHook);
+    noticeBoxHook = nullptr;
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+DWORD WINAPI ShowNoticeBox(void* text) {
+  const std::unique_ptr<std::wstring> owned(static_cast<std::wstring*>(text));
+  noticeBoxHook = ::SetWindowsHookExW(WH_CBT, &PlaceNoticeBox, nullptr, ::GetCurrentThreadId());
+  // Above other windows as the gauge is, or a gauge started at login
+  // would leave it behind whatever the user opened meanwhile.
+  ::MessageBoxW(nullptr, owned->c_str(), L"cpu-gauge",
+                MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_SETFOREGROUND);
+  if (noticeBoxHook != nullptr) ::UnhookWindowsHookEx(noticeBoxHook);
+  return 0;
+}
+
+/// The config file's notices, where the user can see them. The gauge
+/// starts meanwhile: a box of them stands beside it, on a thread of its
+/// own, rather than hold its start until answered.
+void TellNotices(const std::vector<std::string>& notices) {
+  std::string text;
+  for (const std::string& notice : notices) text += notice + "\n";
+  const HANDLE redirected = ::GetStdHandle(STD_ERROR_HANDLE);
+  if (Redirected(redirected)) {
+    WriteAll(redirected, text);
+    return;
+  }
+  if (WriteOnParentConsole(text).has_value()) return;
+  auto wide = std::make_unique<std::wstring>(Utf16(text));
+  if (const HANDLE thread = ::CreateThread(nullptr, 0, &ShowNoticeBox, wide.get(), 0, nullptr)) {
+    wide.release();
+    ::CloseHandle(thread);
+  }
 }
 
 }  // namespace
 
-std::optional<int> AnswerArguments(int argc, char**, ui::TUserChoices& choices) {
-  if (argc <= 1) return std::nullopt;
+std::optional<int> ReadUserChoices(int, char**, ui::TUserChoices& choices) {
   const std::vector<std::string> args = WideArguments();
   std::vector<const char*> pointers;
   for (const std::string& arg : args) pointers.push_back(arg.c_str());
-  const std::optional<TCommandLineAnswer> answer = AnswerCommandLine(pointers, choices);
-  if (!answer) return std::nullopt;
-
-  const HANDLE redirected = ::GetStdHandle(answer->Error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
-  if (Redirected(redirected)) return WriteAll(redirected, answer->Text) ? answer->ExitCode : 1;
-  if (const HANDLE console = ParentConsole()) {
-    // The prompt came back when the program started: the answer goes on a
-    // line of its own.
-    const bool written = WriteAll(console, "\n" + answer->Text);
-    ::CloseHandle(console);
-    return written ? answer->ExitCode : 1;
+  const TStart start = ReadStart(pointers);
+  if (start.Answer) {
+    return Tell(start.Answer->Text, start.Answer->Error) ? start.Answer->ExitCode : 1;
   }
-  const std::wstring text = Utf16(Unwrapped(answer->Text));
-  ::MessageBoxW(nullptr, text.c_str(), L"cpu-gauge",
-                MB_OK | (answer->Error ? MB_ICONERROR : MB_ICONINFORMATION));
-  return answer->ExitCode;
+  if (!start.Notices.empty()) TellNotices(start.Notices);
+  choices = start.Choices;
+  return std::nullopt;
 }
 
 }  // namespace app

@@ -10,6 +10,9 @@ HELPER=$(dirname "$GAUGE")/tests/x11/x11_test_helper
 # The X11 tests run the X11 back end, whatever session they are started from.
 unset WAYLAND_DISPLAY WAYLAND_SOCKET
 WORK=$(mktemp -d -t cpu-gauge-x11.XXXXXX)
+# The user's own settings, the gauge's config file and KDE's among them,
+# must not change what a test sees.
+export XDG_CONFIG_HOME=$WORK/config
 PIDS=()
 GAUGE_PID=
 GAUGE_WINDOW=

@@ -1,0 +1,15 @@
+#pragma once
+/// UTF-8, the program's text, to and from UTF-16, the text of Windows' own calls.
+
+#include <string>
+#include <string_view>
+
+namespace app {
+
+std::string Utf8(std::wstring_view text);
+std::wstring Utf16(std::string_view text);
+
+/// What Windows says of one of its error codes, without the full stop.
+std::string SystemMessage(unsigned long error);
+
+}  // namespace app
