@@ -34,6 +34,7 @@ constexpr std::string_view kConfigFileHelp =
 #endif
     "    remember-position\n"
     "    motion=reduced\n"
+    "    scale=1.25\n"
     "\n";
 
 constexpr std::string_view kExitStatus =

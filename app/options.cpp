@@ -9,9 +9,7 @@ namespace app {
 namespace {
 
 // The command line, the config file, --help and the usage line all read
-// an option from its one entry here. A number within a range is an entry
-// of its own kind too: .Kind = TValueKind::Decimal, .Least = 0.5,
-// .Most = 3, .Placeholder = "F", and an Apply that takes value.Number.
+// an option from its one entry here.
 constexpr std::array kOptions{
     TOption{
         .Name = "remember-position",
@@ -33,6 +31,17 @@ constexpr std::array kOptions{
                 "  --motion=full        a pulsing glow, whatever the desktop asks for\n",
         .Apply = [](ui::TUserChoices& choices,
                     const TOptionValue& value) { choices.ReducedMotion = value.Word == "reduced"; },
+    },
+    TOption{
+        .Name = "scale",
+        .Kind = TValueKind::Decimal,
+        .Least = 0.5,
+        .Most = 3,
+        .Placeholder = "F",
+        .Help = "  --scale=F            draw the gauge F times the size the desktop's scale\n"
+                "                       gives it, F from 0.5 to 3 (default 1)\n",
+        .Apply = [](ui::TUserChoices& choices,
+                    const TOptionValue& value) { choices.Scale = value.Number; },
     },
     TOption{
         .Name = "config",

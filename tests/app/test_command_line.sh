@@ -66,6 +66,14 @@ help
 --motion
 --motion=full --motion=reduced
 --remember-position=yes
+--scale
+--scale=
+--scale=0.49
+--scale=3.01
+--scale=1,5
+--scale=2x
+--scale=nan
+--scale=1 --scale=2
 --config
 --config=
 --config=a --config=b

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,6 +28,11 @@ std::vector<std::string> Spelt(const app::TConfig& config) {
   for (const app::TSetting& s : config.Settings) {
     std::string text(s.Option->Name);
     if (!s.Value.Word.empty()) text.append("=").append(s.Value.Word);
+    if (s.Option->Kind == app::TValueKind::Decimal) {
+      char number[32];
+      std::snprintf(number, sizeof number, "=%g", s.Value.Number);
+      text.append(number);
+    }
     spelt.push_back(text);
   }
   return spelt;
@@ -42,6 +48,7 @@ TEST(ConfigFile, TakesOneOptionALineAsTheCommandLineSpellsItWithoutDashes) {
       {"\n\n", {}},
       {"remember-position\nmotion=reduced\n", {"remember-position", "motion=reduced"}},
       {"motion=full", {"motion=full"}},
+      {"scale = 0.75\n", {"scale=0.75"}},
       {"# my gauge\n\n  # indented too\nmotion=reduced\n#motion=full\n", {"motion=reduced"}},
       {"  motion = reduced \t\n\tremember-position  \n", {"motion=reduced", "remember-position"}},
       {"motion\t=\tfull\n", {"motion=full"}},
@@ -74,6 +81,8 @@ TEST(ConfigFile, SkipsEachWrongLineAndSaysWhyTheRestHold) {
       {"--remember-position", {1, "write '--remember-position' without its leading dashes"}},
       {"--colour=red", {1, "unknown option '--colour'"}},
       {"motion=fast", {1, "motion takes reduced or full, not 'fast'"}},
+      {"scale=4", {1, "scale takes a number from 0.5 to 3, not '4'"}},
+      {"scale=1,5", {1, "scale takes a number from 0.5 to 3, not '1,5'"}},
       {"motion=reduced # still", {1, "motion takes reduced or full, not 'reduced # still'"}},
       {"motion=\"full\"", {1, "motion takes reduced or full, not '\"full\"'"}},
       {"motion", {1, "motion needs a value: reduced or full"}},

@@ -113,7 +113,8 @@ TEST(OptionTable, GivesTheUsageLine) {
   EXPECT_EQ(app::UsageOptions(kTable),
             "[--motion=reduced|full] [--size=F] [--config=FILE] [--flag] | --help");
   EXPECT_EQ(app::UsageOptions(app::Options()),
-            "[--remember-position] [--motion=reduced|full] [--config=FILE] | --help | --version");
+            "[--remember-position] [--motion=reduced|full] [--scale=F] [--config=FILE] | --help | "
+            "--version");
 }
 
 TEST(OptionTable, EveryOptionTheFileMayHoldSetsAChoiceAndHasHelp) {

@@ -24,7 +24,7 @@ grep -q -- '--version' "$WORK/out" || fail "--help does not name --version"
 run 'C:\Users\me\Desktop\Grüße ☃.txt'
 expect_equal "the exit code of an unexpected argument" "$STATUS" "2"
 expect_equal "the hint" "$(cat "$WORK/err")" \
-  "cpu-gauge: unexpected argument 'C:\\Users\\me\\Desktop\\Grüße ☃.txt'; usage: cpu-gauge [--remember-position] [--motion=reduced|full] [--config=FILE] | --help | --version"
+  "cpu-gauge: unexpected argument 'C:\\Users\\me\\Desktop\\Grüße ☃.txt'; usage: cpu-gauge [--remember-position] [--motion=reduced|full] [--scale=F] [--config=FILE] | --help | --version"
 [[ ! -s $WORK/out ]] || fail "the hint went to the standard output: $(cat "$WORK/out")"
 
 # Started with nowhere to write to, as from the desktop: a box, whose OK ends

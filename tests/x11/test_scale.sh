@@ -1,7 +1,8 @@
 # The gauge at the desktop's scale, under openbox with picom: drawn at the
 # X settings manager's Xft/DPI (xsettingsd), else at the Xft.dpi resource
-# (xrdb), else at 1; resized about its disc's centre when the setting changes
-# while it runs; dragged and its menu opened at 2x, the menu's card scaled too.
+# (xrdb), else at 1, times the user's --scale; resized about its disc's
+# centre when the setting changes while it runs; dragged and its menu opened
+# at 2x, the menu's card scaled too.
 source "$(dirname "$0")/lib.sh"
 
 command -v xsettingsd >/dev/null || fail "xsettingsd is not installed"
@@ -39,6 +40,11 @@ stop_gauge() {
 start_x 1920x1200
 start_openbox
 start_picom
+
+note "the user's scale alone: --scale=0.5 at 96 dpi"
+start_gauge --scale=0.5
+expect_equal "the window at --scale=0.5" "$(gauge_size)" "210x210"
+stop_gauge
 
 note "the Xft.dpi resource alone: 120 dpi"
 echo 'Xft.dpi: 120' | xrdb -merge
