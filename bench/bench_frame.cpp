@@ -187,9 +187,9 @@ void PulseCold(benchmark::State& state, void (*look)(BenchForm&), float stepSize
 // At full load the pulse moves 100 px in 0.2 s: 5 px a frame. The largest
 // glow swings between 225 and 230 px with the rim reaching nearly to the centre.
 void FullLoadFrame(benchmark::State& state, bool direct,
-                   Presentation presentation = Presentation::None) {
+                   Presentation presentation = Presentation::None, double scale = 1) {
   ui::TApplication app;
-  BenchForm form(app, direct, presentation);
+  BenchForm form(app, direct, presentation, scale);
   FullLoad(form);
   form.PresentedArea = form.PresentedRects = form.OutlineRects = form.OutlineArea = 0;
   bool grow = false;
@@ -217,16 +217,7 @@ void BM_FullLoadFrameComposited(benchmark::State& state) {
 // The same frame drawn at a desktop's scale, in percent: four times the
 // pixels at 200 %.
 void BM_FullLoadFrameCompositedAtScale(benchmark::State& state) {
-  ui::TApplication app;
-  BenchForm form(app, false, Presentation::Composited, static_cast<double>(state.range(0)) / 100);
-  FullLoad(form);
-  form.PresentedArea = form.PresentedRects = form.OutlineRects = form.OutlineArea = 0;
-  bool grow = false;
-  for (auto _ : state) {
-    form.PulseTo(grow ? 230.0f : 225.0f);
-    grow = !grow;
-  }
-  Report(state, form);
+  FullLoadFrame(state, false, Presentation::Composited, static_cast<double>(state.range(0)) / 100);
 }
 BENCHMARK(BM_FullLoadFrameCompositedAtScale)->Arg(100)->Arg(150)->Arg(200);
 // As the program meets full-load frames under a compositor: after the

@@ -163,6 +163,21 @@ start_helper() {
     fail "the $name did not map its window within 20 s: $(cat "$WORK/$name.out")"
 }
 
+# publish_xsettings LINE...: xsettingsd publishes these settings, started the
+# first time and reloaded (HUP) after.
+publish_xsettings() {
+  printf '%s\n' "$@" >"$WORK/xsettingsd.conf"
+  if [[ -z ${XSETTINGSD_PID:-} ]]; then
+    xsettingsd -c "$WORK/xsettingsd.conf" >"$WORK/xsettingsd.log" 2>&1 &
+    XSETTINGSD_PID=$!
+    PIDS+=($XSETTINGSD_PID)
+    wait_until 10 "$HELPER" owned _XSETTINGS_S0 ||
+      fail "xsettingsd did not take the settings selection: $(cat "$WORK/xsettingsd.log")"
+  else
+    kill -HUP "$XSETTINGSD_PID"
+  fi
+}
+
 find_gauge_window() {
   GAUGE_WINDOW=$(xdotool search --name '^Form1$' 2>/dev/null | head -1)
   [[ -n $GAUGE_WINDOW ]] && xwininfo -id "$GAUGE_WINDOW" | grep -q IsViewable

@@ -9,35 +9,7 @@ export XDG_CONFIG_HOME=$WORK/config XDG_STATE_HOME=$WORK/state
 CONFIG=$XDG_CONFIG_HOME/cpu-gauge/config
 mkdir -p "$(dirname "$CONFIG")"
 
-GRABS=10
-GAP_MS=50
-# The glow 230 pixels across; the rim's first drawn pixel may lie half a pixel out.
-STILL_LOW=114
-STILL_HIGH=116
-
-radii() { "$HELPER" glow-radii "$GAUGE_WINDOW" "$GRABS" "$GAP_MS" | sort -n | uniq | tr '\n' ' '; }
-# still_once: every grab saw the same radius, that of the pulse's far end.
-still_once() {
-  local seen
-  seen=$(radii)
-  [[ $seen =~ ^[0-9]+\ $ ]] && ((${seen% } >= STILL_LOW && ${seen% } <= STILL_HIGH))
-}
-# glow_still: so twice in a row, for the clock-rate probe holds the thread
-# (and any pulse) for one run of grabs at most.
-glow_still() { still_once && still_once; }
-glow_moves() {
-  local seen
-  read -ra seen <<<"$(radii)"
-  ((${#seen[@]} > 1 && seen[-1] - seen[0] >= 5))
-}
-expect_still() {
-  wait_until 10 glow_still || fail "$1: the glow does not stand still at its far end: radii $(radii)"
-  note "$1: still at radius $(radii)"
-}
-expect_moving() {
-  wait_until 10 glow_moves || fail "$1: the glow does not pulse: radii $(radii)"
-  note "$1: pulsing through radii $(radii)"
-}
+source "$(dirname "$0")/glow_motion.sh"
 
 restart_gauge() {
   if [[ -n $GAUGE_PID ]]; then stop_started "$GAUGE_PID"; fi

@@ -10,55 +10,10 @@ source "$(dirname "$0")/lib.sh"
 
 command -v xsettingsd >/dev/null || fail "xsettingsd is not installed"
 
-GRABS=10
-GAP_MS=50
-# The glow 230 pixels across; the rim's first drawn pixel may lie half a pixel out.
-STILL_LOW=114
-STILL_HIGH=116
+source "$(dirname "$0")/glow_motion.sh"
 
-radii() { "$HELPER" glow-radii "$GAUGE_WINDOW" "$GRABS" "$GAP_MS" | sort -n | uniq | tr '\n' ' '; }
-
-# still_once: every grab saw the same radius, that of the pulse's far end.
-still_once() {
-  local seen
-  seen=$(radii)
-  [[ $seen =~ ^[0-9]+\ $ ]] && ((${seen% } >= STILL_LOW && ${seen% } <= STILL_HIGH))
-}
-# glow_still: so twice in a row. The thread draws nothing while the
-# clock-rate probe holds it (510 ms a tick), so a pulse can seem still for
-# one run of grabs (450 ms), never for two.
-glow_still() { still_once && still_once; }
-# glow_moves: the grabs saw radii more than a few pixels apart, as no
-# change of the load between two ticks would make them.
-glow_moves() {
-  local seen
-  read -ra seen <<<"$(radii)"
-  ((${#seen[@]} > 1 && seen[-1] - seen[0] >= 5))
-}
-
-expect_still() {
-  wait_until 10 glow_still || fail "$1: the glow does not stand still at its far end: radii $(radii)"
-  note "$1: still at radius $(radii)"
-}
-expect_moving() {
-  wait_until 10 glow_moves || fail "$1: the glow does not pulse: radii $(radii)"
-  note "$1: pulsing through radii $(radii)"
-}
-
-# publish VALUE: xsettingsd publishes Gtk/EnableAnimations VALUE, started
-# the first time and reloaded (HUP) after.
-publish() {
-  echo "Gtk/EnableAnimations $1" >"$WORK/xsettingsd.conf"
-  if [[ -z ${XSETTINGSD_PID:-} ]]; then
-    xsettingsd -c "$WORK/xsettingsd.conf" >"$WORK/xsettingsd.log" 2>&1 &
-    XSETTINGSD_PID=$!
-    PIDS+=($XSETTINGSD_PID)
-    wait_until 10 "$HELPER" owned _XSETTINGS_S0 ||
-      fail "xsettingsd did not take the settings selection: $(cat "$WORK/xsettingsd.log")"
-  else
-    kill -HUP "$XSETTINGSD_PID"
-  fi
-}
+# publish VALUE: the settings manager publishes Gtk/EnableAnimations VALUE.
+publish() { publish_xsettings "Gtk/EnableAnimations $1"; }
 
 # kde_factor VALUE: kdeglobals in the gauge's config folder sets
 # AnimationDurationFactor VALUE, written anew and renamed into place as KDE does.

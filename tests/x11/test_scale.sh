@@ -17,20 +17,8 @@ centre() {
   echo "$((left + ${size%x*} / 2)) $((top + ${size#*x} / 2))"
 }
 
-# publish_dpi DPI: xsettingsd publishes Xft/DPI at DPI (in 1024ths), started
-# the first time and reloaded (HUP) after.
-publish_dpi() {
-  echo "Xft/DPI $(($1 * 1024))" >"$WORK/xsettingsd.conf"
-  if [[ -z ${XSETTINGSD_PID:-} ]]; then
-    xsettingsd -c "$WORK/xsettingsd.conf" >"$WORK/xsettingsd.log" 2>&1 &
-    XSETTINGSD_PID=$!
-    PIDS+=($XSETTINGSD_PID)
-    wait_until 10 "$HELPER" owned _XSETTINGS_S0 ||
-      fail "xsettingsd did not take the settings selection: $(cat "$WORK/xsettingsd.log")"
-  else
-    kill -HUP "$XSETTINGSD_PID"
-  fi
-}
+# publish_dpi DPI: the settings manager publishes Xft/DPI at DPI (in 1024ths).
+publish_dpi() { publish_xsettings "Xft/DPI $(($1 * 1024))"; }
 
 stop_gauge() {
   kill "$GAUGE_PID"
