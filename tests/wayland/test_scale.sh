@@ -4,7 +4,8 @@
 # sharp: averaged over each 2 x 2 block it is the picture at scale 1, and it
 # is no stretch of that picture. When the output's scale changes while it
 # runs, it is drawn anew at the new density, its disc where it was in the
-# compositor's space; a drag moves it by the pointer's distance at any scale.
+# compositor's space, and a menu open meanwhile closes; a drag moves it by
+# the pointer's distance at any scale.
 # A gauge started at scale 2 sends no picture at any other size, and its
 # menu is drawn at scale 2 as well.
 #
@@ -60,6 +61,15 @@ viewports() {
 }
 buffer_scales() { tail -n +$((LOG_MARK + 1)) "$WORK/gauge.err" | grep -o 'set_buffer_scale([0-9]*)' | sort -u; }
 
+# The menu's card, by its face's colour.
+card_box() {
+  screenshot "$WORK/menu.ppm"
+  find_colour "$WORK/menu.ppm" fbfbfb | cut -d' ' -f1-4
+}
+card_is() { [[ $(card_box) == "$1" ]]; }
+card_shown() { [[ -n $(card_box) ]]; }
+card_gone() { ! card_shown; }
+
 start_gauge WAYLAND_DEBUG=client
 wait_for_ticks 1
 expect_equal "the gauge's corner at scale 1" "$(gauge_origin)" "750 330"
@@ -87,8 +97,15 @@ note "at scale 2 against scale 1: $down levels averaged down; $nearest and $line
 drag 330 280 380 305
 expect_disc "dragged by 50,25 at scale 2" 760 610 220
 
+# A menu open as the scale changes, drawn at the old one, closes.
+click_at 380 305 3
+wait_until 5 card_shown || fail "a right press on the disc opened no menu at scale 2"
 mark_log
 set_scale 1
+wait_until 5 card_gone || fail "the menu stayed open through the change of scale"
+kill -0 "$GAUGE_PID" 2>/dev/null || fail "the gauge ended as the scale changed under its menu"
+tail -n +$((LOG_MARK + 1)) "$WORK/gauge.err" | grep -q 'set_keyboard_interactivity(0)' ||
+  fail "the gauge kept the keyboard its menu took"
 expect_disc "back at scale 1" 380 305 110
 expect_sizes "the change back to scale 1" 840x840 420x420
 stop_started "$GAUGE_PID"
@@ -103,11 +120,6 @@ expect_equal "the buffers of a gauge started at scale 2" "$(buffer_sizes)" "840x
 
 # Its menu is drawn at its density too: the card of 132 x 36 units is 264 x
 # 72 pixels, its face inside a two-pixel edge, its corner at the press.
-card_box() {
-  screenshot "$WORK/menu.ppm"
-  find_colour "$WORK/menu.ppm" fbfbfb | cut -d' ' -f1-4
-}
-card_is() { [[ $(card_box) == "$1" ]]; }
 click_at 480 270 3
 wait_until 5 card_is "962 542 1221 609" ||
   fail "a right press at 480,270 opened no 264x72 card at 960,540: #FBFBFB spans '$(card_box)'"

@@ -576,8 +576,12 @@ void WaylandWindow::FollowScale(double scale) {
 
 void WaylandWindow::ChangeScale() {
   toldScale_ = wantedScale_;
-  // A menu drawn at the old scale ends, as when its gauge's surface goes.
-  if (WaylandWindow* child = std::exchange(child_, nullptr)) child->ParentGone();
+  // A menu drawn at the old scale ends, as when its gauge's surface goes;
+  // the surface stays, and must not keep the keys the menu took.
+  if (WaylandWindow* child = std::exchange(child_, nullptr)) {
+    child->ParentGone();
+    SetKeyboardInteractivity(false);
+  }
   const double from = scale_;
   const TOffset before = LogicalSize();
   const TRect old = bounds_;
