@@ -37,8 +37,9 @@ if [[ "${1:-}" == "--test" ]]; then
     xsettingsd
     desktop-file-utils groff-base
     # the Wayland real-window tests: a headless compositor and its screenshots,
-    # and jq to read what sway says of its outputs
-    sway grim wayland-utils xwayland wtype jq
+    # and jq to read what sway says of its outputs; KWin, headless in a D-Bus
+    # session of its own, for a compositor that tells fractional scales
+    sway grim wayland-utils xwayland wtype jq kwin-wayland dbus-daemon
   )
 fi
 

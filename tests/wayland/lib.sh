@@ -81,6 +81,9 @@
 #                                  a pixel from its glow, which must be wholly on the screen
 #   origin_in FILE RRGGBB          the same, read off a screenshot over a backdrop of that colour
 #   wait_caught LINE [SECONDS]     status 0 once the catcher has written LINE (5 s)
+#   attached_sizes [LINE]          each buffer the gauge started with WAYLAND_DEBUG=client
+#                                  attached, as "WxH" a line, after that line of its log
+#                                  (log_lines: how many it has now)
 # Waiting and ending:
 #   wait_until SECONDS COMMAND..., fail MESSAGE, note MESSAGE, expect_equal WHAT ACTUAL EXPECTED,
 #   stop_started PID, forget PID
@@ -506,6 +509,21 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/machine_load.sh"
 frames() { grep -c -- '-> wl_surface@[0-9]*\.attach(' "$WORK/gauge.err" || true; }
 # frames_reach N: whether it has made N frames.
 frames_reach() { (($(frames) >= $1)); }
+# attached_sizes [LINE]: the size of each buffer that gauge attached to a
+# surface of its own (not the pointer's) after that line of its log, as "WIDTHxHEIGHT" a line; log_lines
+# gives the line to count from.
+attached_sizes() {
+  awk -v from="${1:-0}" '
+    /create_buffer\(new id wl_buffer@/ {
+      s = $0; sub(/.*wl_buffer@/, "", s); split(s, f, /[, )]+/); size[f[1]] = f[3] "x" f[4]
+    }
+    /set_cursor\(/ { s = $0; sub(/.*wl_surface@/, "", s); split(s, f, /[, )]+/); cursor[f[1]] = 1 }
+    NR > from && /\.attach\(wl_buffer@/ {
+      s = $0; sub(/.*wl_surface@/, "", s); split(s, f, /[.]/); if (f[1] in cursor) next
+      s = $0; sub(/.*attach\(wl_buffer@/, "", s); split(s, f, /[, )]+/); print size[f[1]]
+    }' "$WORK/gauge.err"
+}
+log_lines() { wc -l <"$WORK/gauge.err"; }
 
 # launch_gauge [VAR=VALUE...]: the gauge, as the sway user, in the session's
 # environment with these added.

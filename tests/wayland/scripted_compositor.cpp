@@ -13,6 +13,9 @@
 //                        the gauge's surface leaves or enters that output
 //   hold, answer         from now on keeps every frame callback unanswered, or answers
 //                        them again; those kept stay kept
+//   fractional N         from now on offers wp_viewporter and wp_fractional_scale_manager_v1,
+//                        and tells every surface that asks a preferred scale of N 120ths:
+//                        those that have asked already now, the others as they ask
 // Frame callbacks are otherwise answered 10 ms after their commit.
 //   scripted_compositor SOCKET
 
@@ -29,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "fractional-scale-v1-server.h"
+#include "viewporter-server.h"
 #include "wlr-layer-shell-unstable-v1-server.h"
 
 namespace {
@@ -43,13 +48,38 @@ struct Output {
   bool Gone = false;
 };
 
+// A buffer a surface holds, forgotten when the client destroys it, as a
+// client may once it has attached another.
+struct HeldBuffer {
+  wl_resource* Buffer = nullptr;
+  wl_listener Gone{};
+
+  HeldBuffer() {
+    wl_list_init(&Gone.link);
+    Gone.notify = [](wl_listener* listener, void*) {
+      HeldBuffer* held = wl_container_of(listener, held, Gone);
+      held->Set(nullptr);
+    };
+  }
+  ~HeldBuffer() { wl_list_remove(&Gone.link); }
+  HeldBuffer(const HeldBuffer&) = delete;
+  HeldBuffer& operator=(const HeldBuffer&) = delete;
+  void Set(wl_resource* buffer) {
+    wl_list_remove(&Gone.link);
+    wl_list_init(&Gone.link);
+    Buffer = buffer;
+    if (buffer != nullptr) wl_resource_add_destroy_listener(buffer, &Gone);
+  }
+};
+
 struct Surface {
   wl_resource* Resource = nullptr;
-  wl_resource* Pending = nullptr;  // the buffer attached since the last commit
+  HeldBuffer Pending;  // the buffer attached since the last commit
   bool Attached = false;
-  wl_resource* Shown = nullptr;  // the buffer the last commit showed
+  HeldBuffer Shown;  // the buffer the last commit showed
   std::vector<wl_resource*> Callbacks;
   struct Layer* Role = nullptr;
+  wl_resource* Scale = nullptr;  // its wp_fractional_scale_v1
 };
 
 struct Layer {
@@ -70,6 +100,8 @@ struct Compositor {
   std::vector<wl_resource*> Due;   // callbacks to answer at the next timer
   std::vector<wl_resource*> Kept;  // callbacks never to be answered
   bool Holding = false;
+  bool Fractional = false;       // wp_viewporter and wp_fractional_scale_manager_v1 offered
+  std::uint32_t Scale120 = 120;  // the preferred scale told
   wl_event_source* Timer = nullptr;
   std::uint32_t Serial = 1;
 };
@@ -151,10 +183,12 @@ void ArmTimer() {
 void Commit(Surface& s) {
   if (s.Attached) {
     // The buffer shown until now is the client's again.
-    if (s.Shown != nullptr && s.Shown != s.Pending) wl_buffer_send_release(s.Shown);
-    s.Shown = s.Pending;
+    if (s.Shown.Buffer != nullptr && s.Shown.Buffer != s.Pending.Buffer) {
+      wl_buffer_send_release(s.Shown.Buffer);
+    }
+    s.Shown.Set(s.Pending.Buffer);
     s.Attached = false;
-    s.Pending = nullptr;
+    s.Pending.Set(nullptr);
   }
   std::vector<wl_resource*>& into = the.Holding ? the.Kept : the.Due;
   into.insert(into.end(), s.Callbacks.begin(), s.Callbacks.end());
@@ -172,7 +206,7 @@ void Commit(Surface& s) {
     layer->Configured = true;
     return;
   }
-  if (!layer->Mapped && s.Shown != nullptr) {
+  if (!layer->Mapped && s.Shown.Buffer != nullptr) {
     layer->Mapped = true;
     wl_client* client = wl_resource_get_client(s.Resource);
     if (wl_resource* output = OutputResourceFor(layer->Where, client)) {
@@ -184,7 +218,7 @@ void Commit(Surface& s) {
 const struct wl_surface_interface kSurfaceImpl = {
     [](wl_client*, wl_resource* r) { wl_resource_destroy(r); },
     [](wl_client*, wl_resource* r, wl_resource* buffer, std::int32_t, std::int32_t) {
-      Of<Surface>(r)->Pending = buffer;
+      Of<Surface>(r)->Pending.Set(buffer);
       Of<Surface>(r)->Attached = true;
     },
     [](wl_client*, wl_resource*, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {},
@@ -205,6 +239,7 @@ const struct wl_surface_interface kSurfaceImpl = {
 void SurfaceGone(wl_resource* r) {
   Surface* s = Of<Surface>(r);
   for (wl_resource* callback : s->Callbacks) wl_resource_set_user_data(callback, nullptr);
+  if (s->Scale != nullptr) wl_resource_set_user_data(s->Scale, nullptr);
   if (s->Role != nullptr) s->Role->On = nullptr;
   std::erase(the.Surfaces, s);
   delete s;
@@ -279,6 +314,55 @@ void BindLayerShell(wl_client* client, void*, std::uint32_t version, std::uint32
   wl_resource_set_implementation(r, &kLayerShellImpl, nullptr, nullptr);
 }
 
+// --- viewports and fractional scales: taken, and only the scale told ---
+
+const struct wp_viewport_interface kViewportImpl = {
+    [](wl_client*, wl_resource* r) { wl_resource_destroy(r); },
+    [](wl_client*, wl_resource*, wl_fixed_t, wl_fixed_t, wl_fixed_t, wl_fixed_t) {},
+    [](wl_client*, wl_resource*, std::int32_t, std::int32_t) {},
+};
+
+const struct wp_viewporter_interface kViewporterImpl = {
+    [](wl_client*, wl_resource* r) { wl_resource_destroy(r); },
+    [](wl_client* client, wl_resource* r, std::uint32_t id, wl_resource*) {
+      wl_resource* viewport =
+          wl_resource_create(client, &wp_viewport_interface, wl_resource_get_version(r), id);
+      wl_resource_set_implementation(viewport, &kViewportImpl, nullptr, nullptr);
+    },
+};
+
+void BindViewporter(wl_client* client, void*, std::uint32_t version, std::uint32_t id) {
+  wl_resource* r =
+      wl_resource_create(client, &wp_viewporter_interface, static_cast<int>(version), id);
+  wl_resource_set_implementation(r, &kViewporterImpl, nullptr, nullptr);
+}
+
+const struct wp_fractional_scale_v1_interface kFractionalScaleImpl = {
+    [](wl_client*, wl_resource* r) { wl_resource_destroy(r); },
+};
+
+const struct wp_fractional_scale_manager_v1_interface kFractionalScalesImpl = {
+    [](wl_client*, wl_resource* r) { wl_resource_destroy(r); },
+    [](wl_client* client, wl_resource* r, std::uint32_t id, wl_resource* surface) {
+      wl_resource* scale = wl_resource_create(client, &wp_fractional_scale_v1_interface,
+                                              wl_resource_get_version(r), id);
+      Surface* s = Of<Surface>(surface);
+      s->Scale = scale;
+      wl_resource_set_implementation(scale, &kFractionalScaleImpl, s, [](wl_resource* gone) {
+        if (Surface* of = Of<Surface>(gone)) of->Scale = nullptr;
+      });
+      // Before the surface's first commit, as a compositor that knows the
+      // output it will go on may.
+      wp_fractional_scale_v1_send_preferred_scale(scale, the.Scale120);
+    },
+};
+
+void BindFractionalScales(wl_client* client, void*, std::uint32_t version, std::uint32_t id) {
+  wl_resource* r = wl_resource_create(client, &wp_fractional_scale_manager_v1_interface,
+                                      static_cast<int>(version), id);
+  wl_resource_set_implementation(r, &kFractionalScalesImpl, nullptr, nullptr);
+}
+
 // --- commands ---
 
 Layer* Gauge() {
@@ -330,6 +414,21 @@ std::string Run(const std::string& line) {
       wl_surface_send_leave(layer->On->Resource, output);
     } else {
       wl_surface_send_enter(layer->On->Resource, output);
+    }
+    return {};
+  }
+  if (verb == "fractional") {
+    std::uint32_t scale = 0;
+    if (!(in >> scale)) return "usage: fractional N";
+    if (!the.Fractional) {
+      the.Fractional = true;
+      wl_global_create(the.Display, &wp_viewporter_interface, 1, nullptr, BindViewporter);
+      wl_global_create(the.Display, &wp_fractional_scale_manager_v1_interface, 1, nullptr,
+                       BindFractionalScales);
+    }
+    the.Scale120 = scale;
+    for (Surface* s : the.Surfaces) {
+      if (s->Scale != nullptr) wp_fractional_scale_v1_send_preferred_scale(s->Scale, scale);
     }
     return {};
   }

@@ -18,6 +18,13 @@
 //   find-unlike FILE RRGGBB
 //                      the smallest box around the pixels of that colour (or of any other),
 //                      as "LEFT TOP RIGHT BOTTOM COUNT", edges included; exit 1 when none
+//   against-stretch SMALL LARGE LEFT TOP RIGHT BOTTOM
+//                      LARGE is SMALL's picture at a whole factor N more pixels a side;
+//                      the box (SMALL's pixels, edges included) is left out of both. Prints
+//                      "DOWN NEAREST LINEAR": the largest difference of a channel between
+//                      LARGE averaged over each N x N block and SMALL; and how many of
+//                      LARGE's pixels differ by more than 16 levels in a channel from SMALL
+//                      stretched N times, by the nearest pixel and bilinearly
 // The clients run until they are killed, their input ends, or the compositor goes.
 
 #include <fcntl.h>
@@ -490,6 +497,71 @@ int RunFind(int argc, char** argv, bool like) {
   return 0;
 }
 
+int Channel(uint32_t colour, int channel) {
+  return static_cast<int>(colour >> (16 - 8 * channel) & 0xFF);
+}
+
+int RunAgainstStretch(int argc, char** argv) {
+  if (argc != 7) Die("usage: against-stretch SMALL LARGE LEFT TOP RIGHT BOTTOM");
+  const Image small = ReadPpm(argv[1]);
+  const Image large = ReadPpm(argv[2]);
+  const long n = large.width / small.width;
+  if (n < 1 || large.width != small.width * n || large.height != small.height * n) {
+    Die("the larger picture is not the smaller one's size times a whole factor");
+  }
+  const long boxLeft = NumberArg(argv[3], "left", 0, small.width - 1);
+  const long boxTop = NumberArg(argv[4], "top", 0, small.height - 1);
+  const long boxRight = NumberArg(argv[5], "right", boxLeft, small.width - 1);
+  const long boxBottom = NumberArg(argv[6], "bottom", boxTop, small.height - 1);
+  const auto outside = [&](long x, long y) {
+    return x < boxLeft || x > boxRight || y < boxTop || y > boxBottom;
+  };
+  constexpr int kLevels = 16;
+  int down = 0;
+  for (long y = 0; y < small.height; ++y) {
+    for (long x = 0; x < small.width; ++x) {
+      if (!outside(x, y)) continue;
+      for (int c = 0; c < 3; ++c) {
+        long sum = 0;
+        for (long dy = 0; dy < n; ++dy) {
+          for (long dx = 0; dx < n; ++dx) sum += Channel(large.At(x * n + dx, y * n + dy), c);
+        }
+        const long mean = (sum + n * n / 2) / (n * n);
+        down = std::max(down, static_cast<int>(std::labs(mean - Channel(small.At(x, y), c))));
+      }
+    }
+  }
+  long nearest = 0, linear = 0;
+  const auto clamp = [](double v, long last) {
+    return std::clamp(v, 0.0, static_cast<double>(last));
+  };
+  for (long y = 0; y < large.height; ++y) {
+    for (long x = 0; x < large.width; ++x) {
+      if (!outside(x / n, y / n)) continue;
+      // Pixel centres over pixel centres, as a compositor's filter takes them.
+      const double sx = clamp((x + 0.5) / n - 0.5, small.width - 1);
+      const double sy = clamp((y + 0.5) / n - 0.5, small.height - 1);
+      const auto x0 = static_cast<long>(sx), y0 = static_cast<long>(sy);
+      const long x1 = std::min(x0 + 1, small.width - 1), y1 = std::min(y0 + 1, small.height - 1);
+      const double fx = sx - x0, fy = sy - y0;
+      bool nearestDiffers = false, linearDiffers = false;
+      for (int c = 0; c < 3; ++c) {
+        const int actual = Channel(large.At(x, y), c);
+        nearestDiffers |= std::abs(actual - Channel(small.At(x / n, y / n), c)) > kLevels;
+        const double blended =
+            (1 - fy) *
+                ((1 - fx) * Channel(small.At(x0, y0), c) + fx * Channel(small.At(x1, y0), c)) +
+            fy * ((1 - fx) * Channel(small.At(x0, y1), c) + fx * Channel(small.At(x1, y1), c));
+        linearDiffers |= std::abs(actual - blended) > kLevels;
+      }
+      nearest += nearestDiffers ? 1 : 0;
+      linear += linearDiffers ? 1 : 0;
+    }
+  }
+  std::printf("%d %ld %ld\n", down, nearest, linear);
+  return 0;
+}
+
 // The X cursor file format: a header, a table of contents and one image
 // chunk, in little-endian 32-bit words.
 int RunBlankCursor(int argc, char** argv) {
@@ -523,6 +595,8 @@ int main(int argc, char** argv) {
   if (command == "find-colour") return RunFind(argc - 1, argv + 1, true);
   if (command == "find-unlike") return RunFind(argc - 1, argv + 1, false);
   if (command == "blank-cursor") return RunBlankCursor(argc - 1, argv + 1);
+  if (command == "against-stretch") return RunAgainstStretch(argc - 1, argv + 1);
   Die("usage: wayland_test_helper pointer | catcher [RRGGBB] | pixel FILE X Y |"
-      " find-colour FILE RRGGBB | find-unlike FILE RRGGBB | blank-cursor FILE");
+      " find-colour FILE RRGGBB | find-unlike FILE RRGGBB | blank-cursor FILE |"
+      " against-stretch SMALL LARGE LEFT TOP RIGHT BOTTOM");
 }

@@ -38,9 +38,10 @@ class WaylandBackend final : public IWindowBackend {
     return window;
   }
 
-  // The outputs' own scale: every length of the gauge is drawn at it.
+  // The scale the compositor asks the gauge's surface to be drawn at; before
+  // there is one, what the outputs say of theirs (see WaylandWindow).
   double DesktopScale() override {
-    return main_ != nullptr ? main_->WantedScale() : connection_->Outputs().LargestScale();
+    return main_ != nullptr ? main_->WantedScale() : OutputsScale();
   }
 
   std::vector<TRect> MonitorWorkAreas() override {
@@ -50,11 +51,18 @@ class WaylandBackend final : public IWindowBackend {
   }
   std::vector<TMonitorArea> Monitors() override {
     // In the coordinates of the gauge's window, which follow its scale.
-    const int scale = main_ != nullptr ? main_->Scale() : connection_->Outputs().LargestScale();
+    const double scale = main_ != nullptr ? main_->Scale() : OutputsScale();
     return MonitorsOf(connection_->Outputs().Places(), scale);
   }
 
  private:
+  // Where the compositor tells each surface a fractional scale, an output's
+  // own whole scale is only the ceiling of it: its mode over its logical
+  // size is what the surface will be told.
+  double OutputsScale() const {
+    return connection_->Outputs().LargestScale(connection_->FractionalScales() != nullptr);
+  }
+
   std::shared_ptr<WaylandConnection> connection_;
   // The layer surface that popups open from; it outlives them.
   WaylandWindow* main_ = nullptr;

@@ -20,6 +20,8 @@ constexpr std::uint32_t kCompositorVersion = 4;
 constexpr std::uint32_t kShmVersion = 1;
 constexpr std::uint32_t kWmBaseVersion = 2;
 constexpr std::uint32_t kLayerShellVersion = 4;
+constexpr std::uint32_t kViewporterVersion = 1;
+constexpr std::uint32_t kFractionalScaleVersion = 1;
 
 template <typename T>
 T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface,
@@ -81,6 +83,8 @@ WaylandConnection::~WaylandConnection() {
   seat_.reset();
   outputs_.Clear();
   if (layerShell_ != nullptr) zwlr_layer_shell_v1_destroy(layerShell_);
+  if (fractionalScales_ != nullptr) wp_fractional_scale_manager_v1_destroy(fractionalScales_);
+  if (viewporter_ != nullptr) wp_viewporter_destroy(viewporter_);
   if (wmBase_ != nullptr) xdg_wm_base_destroy(wmBase_);
   if (shm_ != nullptr) wl_shm_destroy(shm_);
   if (compositor_ != nullptr) wl_compositor_destroy(compositor_);
@@ -111,6 +115,13 @@ void WaylandConnection::Global(wl_registry* registry, std::uint32_t name, const 
     layerShellVersion_ = std::min(version, kLayerShellVersion);
     layerShell_ = Bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version,
                                             kLayerShellVersion);
+  } else if (kind == wp_viewporter_interface.name) {
+    viewporter_ =
+        Bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, kViewporterVersion);
+  } else if (kind == wp_fractional_scale_manager_v1_interface.name) {
+    fractionalScales_ = Bind<wp_fractional_scale_manager_v1>(
+        registry, name, &wp_fractional_scale_manager_v1_interface, version,
+        kFractionalScaleVersion);
   }
 }
 

@@ -10,9 +10,11 @@
 #include <optional>
 #include <vector>
 
+#include "fractional-scale-v1-client.h"
 #include "ui/loop/event_loop.h"
 #include "ui/wayland/outputs.h"
 #include "ui/wayland/seat.h"
+#include "viewporter-client.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
@@ -36,6 +38,14 @@ class WaylandConnection final : public IEventSource {
   xdg_wm_base* WmBase() const { return wmBase_; }
   zwlr_layer_shell_v1* LayerShell() const { return layerShell_; }
   std::uint32_t LayerShellVersion() const { return layerShellVersion_; }
+  /// Null when the compositor offers none: then a buffer shows at a whole
+  /// buffer scale.
+  wp_viewporter* Viewporter() const { return viewporter_; }
+  /// The compositor tells each surface its scale, fractional or not; null
+  /// unless it does and a viewport can show a buffer at that scale.
+  wp_fractional_scale_manager_v1* FractionalScales() const {
+    return viewporter_ != nullptr ? fractionalScales_ : nullptr;
+  }
   WaylandOutputs& Outputs() { return outputs_; }
   const WaylandOutputs& Outputs() const { return outputs_; }
   bool Failed() const { return failed_; }
@@ -64,6 +74,8 @@ class WaylandConnection final : public IEventSource {
   xdg_wm_base* wmBase_ = nullptr;
   zwlr_layer_shell_v1* layerShell_ = nullptr;
   std::uint32_t layerShellVersion_ = 0;
+  wp_viewporter* viewporter_ = nullptr;
+  wp_fractional_scale_manager_v1* fractionalScales_ = nullptr;
   WaylandOutputs outputs_;
   // Made before the globals are bound, and let go before the display.
   std::unique_ptr<WaylandSeat> seat_;

@@ -5,7 +5,11 @@
 /// The compositor lays its outputs out in a space of its own units (the
 /// logical space). The windows' coordinates are that space times the scale
 /// the gauge is drawn at, so that on one output of scale s a pixel of the
-/// picture is a pixel of the screen. A layer surface is placed by margins
+/// picture is a pixel of the screen. A scale may be fractional (1.5, 1.25):
+/// it is taken in 120ths, as compositors send it, and every conversion is
+/// exact in those. Logical unit u covers the device pixels from
+/// DeviceFromLogical(u) up to that of u + 1; device pixel d lies in unit
+/// LogicalFromDevice(d). A layer surface is placed by margins
 /// from the top-left corner of its output's usable area. The protocol tells
 /// the usable area's size but not where on the output it begins: it is
 /// taken to begin at the output's corner, so that a margin of m is m from
@@ -44,21 +48,38 @@ struct TOutputPlace {
 /// when the output is turned a quarter.
 TRect LogicalFromMode(int x, int y, int modeWidth, int modeHeight, int scale, bool quarterTurned);
 
+/// The first device pixel of logical unit `logical` at `scale`.
+int DeviceFromLogical(int logical, double scale);
+/// The logical unit that device pixel `device` lies in at `scale`.
+int LogicalFromDevice(int device, double scale);
+/// A length of device pixels in the compositor's units, to the nearest and
+/// never 0: the size a picture of that many pixels shows at.
+int LogicalLength(int deviceLength, double scale);
+/// The logical units that touch any pixel of `device`: what takes presses
+/// wherever one of its pixels does.
+TRect LogicalCover(const TRect& device, double scale);
+
+/// What an output's mode and logical size say of its scale, in 120ths:
+/// the mode's pixels per unit of its logical width (its height, when turned
+/// a quarter). Nothing when either is unknown.
+std::optional<double> ScaleFromMode(int modeWidth, int modeHeight, int logicalWidth,
+                                    bool quarterTurned);
+
 /// Each output as a monitor, its bounds and work area in the windows'
 /// coordinates at `scale`.
-std::vector<TMonitorArea> MonitorsOf(const std::vector<TOutputPlace>& outputs, int scale);
+std::vector<TMonitorArea> MonitorsOf(const std::vector<TOutputPlace>& outputs, double scale);
 
 /// The index of the output a window at `window` (coordinates at `scale`)
 /// goes on: the one that holds its centre, else the one nearest to it;
 /// nothing when there is no output.
 std::optional<std::size_t> OutputFor(const std::vector<TOutputPlace>& outputs, const TRect& window,
-                                     int scale);
+                                     double scale);
 
 /// The layer surface's left and top margins that put a window at `window`
 /// (coordinates at `scale`) on `output`, in the compositor's units.
-TOffset MarginsOn(const TOutputPlace& output, const TRect& window, int scale);
+TOffset MarginsOn(const TOutputPlace& output, const TRect& window, double scale);
 
 /// The inverse: where a window with those margins on `output` lies, at `scale`.
-TOffset OriginOf(const TOutputPlace& output, TOffset margins, int scale);
+TOffset OriginOf(const TOutputPlace& output, TOffset margins, double scale);
 
 }  // namespace ui::wayland

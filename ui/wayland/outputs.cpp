@@ -173,10 +173,12 @@ std::vector<TOutputPlace> WaylandOutputs::Places() const {
   return places;
 }
 
-int WaylandOutputs::LargestScale() const {
-  int largest = 1;
-  for (const auto& output : outputs_) largest = std::max(largest, static_cast<int>(output->Scale));
-  return largest;
+double WaylandOutputs::LargestScale(bool fractional) const {
+  double largest = 0;
+  for (const auto& output : outputs_) {
+    largest = std::max(largest, fractional ? output->ModeScale : output->Scale);
+  }
+  return largest > 0 ? largest : 1;
 }
 
 void WaylandOutputs::Geometry(Output& output, std::int32_t x, std::int32_t y,
@@ -206,6 +208,9 @@ void WaylandOutputs::Done(Output& output) {
           ? output.xdgLogical_
           : LogicalFromMode(output.geometry_.X, output.geometry_.Y, output.geometry_.Width,
                             output.geometry_.Height, output.Scale, turned);
+  output.ModeScale =
+      ScaleFromMode(output.geometry_.Width, output.geometry_.Height, output.Logical.Width, turned)
+          .value_or(output.Scale);
   output.done_ = true;
   TellChanged();
 }

@@ -47,6 +47,9 @@ struct Output {
   std::int32_t RefreshMilliHz = 0;
   /// Device pixels a surface pixel takes on it, across and down.
   std::int32_t Scale = 1;
+  /// Its mode's pixels per unit of its logical size, which a compositor
+  /// that scales by fractions shows at; its Scale where not known.
+  double ModeScale = 1;
   /// Its place and size in the compositor's space, and its usable size.
   TRect Logical;
   int UsableWidth = 0;
@@ -104,8 +107,9 @@ class WaylandOutputs {
   std::vector<const Output*> Ready() const;
   /// Each ready output as the layout needs it, in the same order.
   std::vector<TOutputPlace> Places() const;
-  /// The largest scale of any output.
-  int LargestScale() const;
+  /// The largest scale of any output: its whole Scale, or its ModeScale
+  /// when `fractional`.
+  double LargestScale(bool fractional) const;
 
   // The protocol's callbacks.
   void Geometry(Output& output, std::int32_t x, std::int32_t y, std::int32_t transform);

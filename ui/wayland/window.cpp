@@ -11,6 +11,7 @@
 #include "ui/core/program.h"
 #include "ui/core/rect_ops.h"
 #include "ui/render/pixel_runs.h"
+#include "ui/settings/display_scale.h"
 
 namespace ui::wayland {
 namespace {
@@ -43,6 +44,12 @@ const zwlr_layer_surface_v1_listener kLayerListener{
       Self(data).LayerConfigured(serial);
     },
     [](void* data, zwlr_layer_surface_v1*) { Self(data).LayerClosed(); },
+};
+
+const wp_fractional_scale_v1_listener kFractionalScaleListener{
+    [](void* data, wp_fractional_scale_v1*, std::uint32_t scale) {
+      Self(data).PreferredScale(scale);
+    },
 };
 
 const xdg_surface_listener kXdgSurfaceListener{
@@ -84,14 +91,24 @@ WaylandWindow::WaylandWindow(std::shared_ptr<WaylandConnection> connection,
           connection_->Loop().Timers(), events.FramePacing(),
           [this](bool seen) { events_.WindowSeenChanged(seen); }, [this] { SendFrame(); }) {
   // The picture is drawn in device pixels, never stretched: on an output
-  // of scale 2 the surface is half as large in the compositor's units.
-  wantedScale_ = main_ ? connection_->Outputs().LargestScale() : parent_->scale_;
+  // of scale 2 the surface is half as large in the compositor's units. The
+  // owner drew it at what the backend's DesktopScale() said, which is this.
+  wantedScale_ =
+      main_ ? connection_->Outputs().LargestScale(connection_->FractionalScales() != nullptr)
+            : parent_->scale_;
+  toldScale_ = wantedScale_;
   scale_ = UsableScale(wantedScale_);
   try {
     if (main_) {
       // With no output yet there is nothing to wait for: the surface comes
       // with the first output.
-      if (PlaceSurface()) WaitForConfigure();
+      if (PlaceSurface()) {
+        WaitForConfigure();
+        // A compositor that tells the scale with the first configure has
+        // its say before the first picture is drawn (see Show); one that
+        // tells it only once the surface shows is not waited for.
+        if (fractionalScale_ != nullptr && !scaleTold_) connection_->Roundtrip();
+      }
     } else {
       MakeSurface();
       MakePopup(options);
@@ -121,6 +138,10 @@ void WaylandWindow::Teardown() {
   if (child_ != nullptr) child_->parent_ = nullptr;
   child_ = nullptr;
   if (surface_ != nullptr) connection_->Seat().RemoveSurface(surface_);
+  if (fractionalScale_ != nullptr) wp_fractional_scale_v1_destroy(fractionalScale_);
+  if (viewport_ != nullptr) wp_viewport_destroy(viewport_);
+  fractionalScale_ = nullptr;
+  viewport_ = nullptr;
   if (popup_ != nullptr) xdg_popup_destroy(popup_);
   if (xdgSurface_ != nullptr) xdg_surface_destroy(xdgSurface_);
   if (layer_ != nullptr) zwlr_layer_surface_v1_destroy(layer_);
@@ -139,11 +160,37 @@ void WaylandWindow::MakeSurface() {
   surface_ = wl_compositor_create_surface(connection_->Compositor());
   wl_surface_add_listener(surface_, &kSurfaceListener, this);
   connection_->Seat().AddSurface(surface_, this);
-  wl_surface_set_buffer_scale(surface_, scale_);
+  if (wp_viewporter* viewporter = connection_->Viewporter()) {
+    viewport_ = wp_viewporter_get_viewport(viewporter, surface_);
+  }
+  // A menu draws at its gauge's scale, whichever output it opens over.
+  if (wp_fractional_scale_manager_v1* scales = connection_->FractionalScales(); scales && main_) {
+    fractionalScale_ = wp_fractional_scale_manager_v1_get_fractional_scale(scales, surface_);
+    wp_fractional_scale_v1_add_listener(fractionalScale_, &kFractionalScaleListener, this);
+  }
+  scaleTold_ = false;
+  SetSurfaceScale();
   configured_ = false;
   mapped_ = false;
   // A new surface shows nothing until it has the whole picture.
   pending_.assign(1, TRect{0, 0, bounds_.Width, bounds_.Height});
+}
+
+TOffset WaylandWindow::LogicalSize() const {
+  if (viewport_ != nullptr) {
+    return {LogicalLength(bounds_.Width, scale_), LogicalLength(bounds_.Height, scale_)};
+  }
+  const int scale = std::max(1, static_cast<int>(scale_));
+  return {bounds_.Width / scale, bounds_.Height / scale};
+}
+
+void WaylandWindow::SetSurfaceScale() {
+  if (viewport_ != nullptr) {
+    const TOffset size = LogicalSize();
+    wp_viewport_set_destination(viewport_, size.X, size.Y);
+  } else {
+    wl_surface_set_buffer_scale(surface_, std::max(1, static_cast<int>(scale_)));
+  }
 }
 
 bool WaylandWindow::PlaceSurface() {
@@ -163,8 +210,9 @@ void WaylandWindow::MakeLayerSurface(TOffset margins) {
   layer_ = zwlr_layer_shell_v1_get_layer_surface(connection_->LayerShell(), surface_, output_,
                                                  layer, kProgramName);
   zwlr_layer_surface_v1_add_listener(layer_, &kLayerListener, this);
-  zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(bounds_.Width / scale_),
-                                 static_cast<std::uint32_t>(bounds_.Height / scale_));
+  const TOffset size = LogicalSize();
+  zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(size.X),
+                                 static_cast<std::uint32_t>(size.Y));
   // Placed by margins from the usable area's top-left corner; a zone of 0
   // keeps out of the panels' reserved edges and reserves nothing of its own.
   zwlr_layer_surface_v1_set_anchor(
@@ -182,6 +230,10 @@ void WaylandWindow::DropSurface() {
   if (WaylandWindow* child = std::exchange(child_, nullptr)) child->ParentGone();
   frames_.Forget();
   connection_->Seat().RemoveSurface(surface_);
+  if (fractionalScale_ != nullptr) wp_fractional_scale_v1_destroy(fractionalScale_);
+  if (viewport_ != nullptr) wp_viewport_destroy(viewport_);
+  fractionalScale_ = nullptr;
+  viewport_ = nullptr;
   if (layer_ != nullptr) zwlr_layer_surface_v1_destroy(layer_);
   layer_ = nullptr;
   wl_surface_destroy(surface_);
@@ -215,13 +267,15 @@ void WaylandWindow::MakePopup(const TWindowOptions& options) {
   xdgSurface_ = xdg_wm_base_get_xdg_surface(base, surface_);
   xdg_surface_add_listener(xdgSurface_, &kXdgSurfaceListener, this);
   xdg_positioner* positioner = xdg_wm_base_create_positioner(base);
-  xdg_positioner_set_size(positioner, bounds_.Width / scale_, bounds_.Height / scale_);
+  const TOffset size = LogicalSize();
+  xdg_positioner_set_size(positioner, size.X, size.Y);
   // The corner asked for, in the parent's coordinates; where the output's
   // edge is in the way the compositor slides the card along it, or flips it
   // to the pointer's other side.
   const TRect parent = parent_->Bounds();
-  xdg_positioner_set_anchor_rect(positioner, (options.Bounds.X - parent.X) / parent_->scale_,
-                                 (options.Bounds.Y - parent.Y) / parent_->scale_, 1, 1);
+  xdg_positioner_set_anchor_rect(
+      positioner, LogicalFromDevice(options.Bounds.X - parent.X, parent_->scale_),
+      LogicalFromDevice(options.Bounds.Y - parent.Y, parent_->scale_), 1, 1);
   xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
   xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
   xdg_positioner_set_constraint_adjustment(positioner,
@@ -266,8 +320,8 @@ void WaylandWindow::XdgConfigured(std::uint32_t serial) {
 
 void WaylandWindow::PopupPlaced(int x, int y) {
   const TRect parent = parent_->Bounds();
-  bounds_.X = parent.X + x * parent_->scale_;
-  bounds_.Y = parent.Y + y * parent_->scale_;
+  bounds_.X = parent.X + DeviceFromLogical(x, parent_->scale_);
+  bounds_.Y = parent.Y + DeviceFromLogical(y, parent_->scale_);
 }
 
 void WaylandWindow::PopupDone() {
@@ -364,11 +418,8 @@ void WaylandWindow::SendInputRegion() {
   for (const TRect& r : inputRegion_) {
     // In the compositor's units, each edge outward: a pixel that takes
     // presses is never left out.
-    const int left = r.X / scale_;
-    const int top = r.Y / scale_;
-    const int right = (r.X + r.Width + scale_ - 1) / scale_;
-    const int bottom = (r.Y + r.Height + scale_ - 1) / scale_;
-    wl_region_add(region, left, top, right - left, bottom - top);
+    const TRect cover = LogicalCover(r, scale_);
+    wl_region_add(region, cover.X, cover.Y, cover.Width, cover.Height);
   }
   wl_surface_set_input_region(surface_, region);
   wl_region_destroy(region);
@@ -413,6 +464,9 @@ bool WaylandWindow::SendFrame() {
 
 void WaylandWindow::Show() {
   shown_ = true;
+  // The compositor told the surface another scale than the owner drew
+  // its first picture at: nothing goes out until it is drawn at that one.
+  if (main_ && wantedScale_ != toldScale_) ChangeScale();
   // Nothing to show it on yet: nobody sees it until an output comes.
   if (main_ && surface_ == nullptr) Unseen();
   SendFrame();
@@ -455,12 +509,21 @@ void WaylandWindow::SetBounds(const TRect& bounds) {
     buffers_ = std::make_unique<ShmBuffers>(connection_->Shm(), bounds_.Width, bounds_.Height);
     pending_.assign(1, TRect{0, 0, bounds_.Width, bounds_.Height});
   }
-  const int scale = UsableScale(wantedScale_);
+  const double scale = UsableScale(wantedScale_);
   if (scale != scale_) {
-    ApplyScale(scale);
-  } else if (layer_ != nullptr) {
-    zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(bounds_.Width / scale_),
-                                   static_cast<std::uint32_t>(bounds_.Height / scale_));
+    // The same place in the compositor's units, in the new device pixels.
+    scale_ = scale;
+    if (const std::optional<TOutputPlace> place = PlaceOfOutput()) {
+      const TOffset origin = OriginOf(*place, margins_, scale_);
+      bounds_.X = origin.X;
+      bounds_.Y = origin.Y;
+    }
+  }
+  if (surface_ != nullptr) SetSurfaceScale();
+  if (layer_ != nullptr) {
+    const TOffset size = LogicalSize();
+    zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(size.X),
+                                   static_cast<std::uint32_t>(size.Y));
     SendInputRegion();
   }
   bounds_.X = bounds.X - 1;  // so that Move places it anew
@@ -488,23 +551,95 @@ TPointF WaylandWindow::ToClient(TPointF surface) const {
   return {surface.X * scale, surface.Y * scale};
 }
 
-int WaylandWindow::UsableScale(int scale) const {
-  return scale > 1 && bounds_.Width % scale == 0 && bounds_.Height % scale == 0 ? scale : 1;
+double WaylandWindow::UsableScale(double scale) const {
+  if (connection_->Viewporter() != nullptr) return scale;
+  const int whole = static_cast<int>(std::lround(scale));
+  return whole > 1 && whole == scale && bounds_.Width % whole == 0 && bounds_.Height % whole == 0
+             ? whole
+             : 1;
 }
 
-void WaylandWindow::ApplyScale(int scale) {
-  if (layer_ == nullptr || scale == scale_) return;
-  // The same place in the compositor's units, in the new device pixels.
-  scale_ = scale;
-  const std::optional<TOutputPlace> place = PlaceOfOutput();
-  const TOffset origin = OriginOf(place.value_or(TOutputPlace{}), margins_, scale_);
-  bounds_.X = origin.X;
-  bounds_.Y = origin.Y;
-  wl_surface_set_buffer_scale(surface_, scale_);
-  zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(bounds_.Width / scale_),
-                                 static_cast<std::uint32_t>(bounds_.Height / scale_));
-  SendInputRegion();
-  if (shown_) wl_surface_commit(surface_);
+void WaylandWindow::PreferredScale(std::uint32_t scale120) {
+  scaleTold_ = true;
+  // A scale that no display has is a slip of the compositor's: the window
+  // stays at the one it has.
+  if (const std::optional<double> scale = ScaleFromFractional120(scale120)) FollowScale(*scale);
+}
+
+void WaylandWindow::FollowScale(double scale) {
+  if (scale == wantedScale_) return;
+  wantedScale_ = scale;
+  // Until the window shows, its owner has drawn nothing anyone saw: Show()
+  // takes the new scale before the first picture goes out.
+  if (shown_) ChangeScale();
+}
+
+void WaylandWindow::ChangeScale() {
+  toldScale_ = wantedScale_;
+  // A menu drawn at the old scale ends, as when its gauge's surface goes;
+  // the surface stays, and must not keep the keys the menu took.
+  if (WaylandWindow* child = std::exchange(child_, nullptr)) {
+    child->ParentGone();
+    SetKeyboardInteractivity(false);
+  }
+  const double from = scale_;
+  const TOffset before = LogicalSize();
+  const TRect old = bounds_;
+  if (const std::optional<TRect> size = events_.WindowSizeAt(wantedScale_)) {
+    bounds_.Width = size->Width;
+    bounds_.Height = size->Height;
+  }
+  scale_ = UsableScale(wantedScale_);
+  // The window keeps its centre in the compositor's space, so the disc
+  // stays where the user left it, even where the size there changes.
+  const TOffset after = LogicalSize();
+  margins_.X += (before.X - after.X) / 2;
+  margins_.Y += (before.Y - after.Y) / 2;
+  if (const std::optional<TOutputPlace> place = PlaceOfOutput()) {
+    const TOffset origin = OriginOf(*place, margins_, scale_);
+    bounds_.X = origin.X;
+    bounds_.Y = origin.Y;
+  } else {
+    bounds_.X = DeviceFromLogical(LogicalFromDevice(old.X, from), scale_);
+    bounds_.Y = DeviceFromLogical(LogicalFromDevice(old.Y, from), scale_);
+  }
+  // The pointer has not moved: the next press is where it was, and a drag
+  // goes on from where it began.
+  if (pointer_) {
+    const auto ratio = static_cast<float>(scale_ / from);
+    pointer_ = TPointF{pointer_->X * ratio, pointer_->Y * ratio};
+  }
+  originXAtPress_ = DeviceFromLogical(LogicalFromDevice(originXAtPress_, from), scale_);
+  originYAtPress_ = DeviceFromLogical(LogicalFromDevice(originYAtPress_, from), scale_);
+  // Where presses go stays where it was on the screen until the owner's
+  // next picture says anew.
+  for (TRect& r : inputRegion_) {
+    const TRect cover = LogicalCover(r, from);
+    const int left = DeviceFromLogical(cover.X, scale_);
+    const int top = DeviceFromLogical(cover.Y, scale_);
+    r = {left, top, DeviceFromLogical(cover.X + cover.Width, scale_) - left,
+         DeviceFromLogical(cover.Y + cover.Height, scale_) - top};
+  }
+  if (bounds_.Width != old.Width || bounds_.Height != old.Height) {
+    pixels_ = nullptr;
+    if (surface_ != nullptr) {
+      buffers_ = std::make_unique<ShmBuffers>(connection_->Shm(), bounds_.Width, bounds_.Height);
+    }
+  }
+  pending_.assign(1, TRect{0, 0, bounds_.Width, bounds_.Height});
+  if (surface_ != nullptr) {
+    // No commit here: the new size and scale go out with the picture drawn
+    // at them. A commit now would show the old picture stretched, or could
+    // pair a buffer scale with a buffer it does not divide.
+    SetSurfaceScale();
+    if (layer_ != nullptr) {
+      zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(after.X),
+                                     static_cast<std::uint32_t>(after.Y));
+      zwlr_layer_surface_v1_set_margin(layer_, margins_.Y, 0, 0, margins_.X);
+    }
+    SendInputRegion();
+  }
+  if (main_) events_.WindowScaleChanged(wantedScale_);
 }
 
 void WaylandWindow::SetKeyboardInteractivity(bool on) {
@@ -591,19 +726,17 @@ void WaylandWindow::LeftOutput(wl_output* output) {
 }
 
 void WaylandWindow::ReportRefresh() {
-  // The largest scale of the outputs under the window: sharp on the
-  // sharpest, which a compositor scales down for the others.
-  int scale = 0;
-  for (wl_output* handle : outputs_) {
-    if (const Output* output = connection_->Outputs().Find(handle)) {
-      scale = std::max(scale, static_cast<int>(output->Scale));
+  // Where the compositor tells no scale of its own, the largest scale of
+  // the outputs under the window: sharp on the sharpest, which a
+  // compositor scales down for the others.
+  if (main_ && connection_->FractionalScales() == nullptr) {
+    int scale = 0;
+    for (wl_output* handle : outputs_) {
+      if (const Output* output = connection_->Outputs().Find(handle)) {
+        scale = std::max(scale, static_cast<int>(output->Scale));
+      }
     }
-  }
-  if (scale > 0 && scale != wantedScale_) {
-    wantedScale_ = scale;
-    ApplyScale(UsableScale(scale));
-    // The owner draws at the new scale and asks for the size that goes with it.
-    if (main_) events_.WindowScaleChanged(scale);
+    if (scale > 0) FollowScale(scale);
   }
   TSlowestRefresh slowest;
   for (wl_output* handle : outputs_) {

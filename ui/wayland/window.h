@@ -6,6 +6,14 @@
 /// outlives its surface: when the output goes, or the compositor closes the
 /// surface, it makes a new one on an output that is there, now or once one
 /// comes.
+///
+/// The picture is drawn at the desktop's density, never stretched: at the
+/// scale the compositor prefers for the surface (wp_fractional_scale_v1,
+/// fractions included), else at the largest whole scale of the outputs it
+/// is on. A viewport shows the buffer of device pixels over the surface's
+/// size in the compositor's units; without a viewporter a whole buffer
+/// scale does. The surface's size, margins and input region stay in the
+/// compositor's units; the window's coordinates are those times the scale.
 
 #include <chrono>
 #include <memory>
@@ -37,10 +45,10 @@ class WaylandWindow final : public IBackendWindow,
 
   /// Device pixels a unit of the compositor takes in this window's
   /// coordinates (see output_layout.h).
-  int Scale() const { return scale_; }
-  /// The largest scale of the outputs the surface is on, which the
-  /// picture is drawn at; Scale() is that where the picture's size allows.
-  int WantedScale() const { return wantedScale_; }
+  double Scale() const { return scale_; }
+  /// The scale the compositor asks the picture to be drawn at; Scale() is
+  /// that wherever the surface can show it.
+  double WantedScale() const { return wantedScale_; }
 
   // IBackendWindow
   TRect Bounds() const override { return bounds_; }
@@ -68,6 +76,8 @@ class WaylandWindow final : public IBackendWindow,
   void LayerClosed();
   void EnteredOutput(wl_output* output);
   void LeftOutput(wl_output* output);
+  /// The compositor's preferred scale for the surface, in 120ths.
+  void PreferredScale(std::uint32_t scale120);
 
  private:
   // ISurfaceListener
@@ -86,6 +96,11 @@ class WaylandWindow final : public IBackendWindow,
 
   /// A wl_surface of the window's size and scale, with buffers of its own.
   void MakeSurface();
+  /// The surface's size in the compositor's units.
+  TOffset LogicalSize() const;
+  /// How the buffer shows at scale_: its viewport's destination, or its
+  /// buffer scale.
+  void SetSurfaceScale();
   /// The layer surface on the output that holds the window's place; false
   /// when there is no output.
   bool PlaceSurface();
@@ -116,10 +131,16 @@ class WaylandWindow final : public IBackendWindow,
   /// A point of the surface, which the compositor gives in its own units,
   /// in the picture's pixels.
   TPointF ToClient(TPointF surface) const;
-  /// The scale this window shows at on outputs of `scale`: its picture's
-  /// size must divide by it, or it shows unscaled.
-  int UsableScale(int scale) const;
-  void ApplyScale(int scale);
+  /// The scale this window shows at when `scale` is asked for: any, with a
+  /// viewport; else a whole one that its picture's size divides by, or it
+  /// shows unscaled.
+  double UsableScale(double scale) const;
+  /// The compositor asks for `scale`: once the window shows, it is drawn at it.
+  void FollowScale(double scale);
+  /// Takes wantedScale_: the window keeps its centre in the compositor's
+  /// space, takes the size its owner has at that scale, and tells the owner,
+  /// which draws it anew. All of it shows with the next picture.
+  void ChangeScale();
 
   std::shared_ptr<WaylandConnection> connection_;
   IWindowEvents& events_;
@@ -142,9 +163,15 @@ class WaylandWindow final : public IBackendWindow,
   // In the picture's pixels, which are the output's device pixels: the
   // compositor's units times scale_.
   TRect bounds_;
-  int scale_ = 1;
-  int wantedScale_ = 1;
+  double scale_ = 1;
+  double wantedScale_ = 1;
+  // The desktop's scale the owner last heard of, which it draws at.
+  double toldScale_ = 1;
   wl_surface* surface_ = nullptr;
+  wp_viewport* viewport_ = nullptr;
+  wp_fractional_scale_v1* fractionalScale_ = nullptr;
+  // The compositor has told the present surface its preferred scale.
+  bool scaleTold_ = false;
   zwlr_layer_surface_v1* layer_ = nullptr;
   xdg_surface* xdgSurface_ = nullptr;
   xdg_popup* popup_ = nullptr;
