@@ -2,7 +2,8 @@
 // messages Windows sends a per-monitor aware window, on a real window of this
 // process: the size it answers when Windows asks, the place and image it
 // takes, and what its form is told. Wine makes no window without a display,
-// so there these tests skip.
+// so there these tests skip; tests/wine/test_scale.sh runs them again in an
+// X session of its own.
 
 #include <gtest/gtest.h>
 #include <windows.h>
