@@ -27,18 +27,20 @@ start_wine_gauge() {
   wait_until 60 find_gauge_window || fail "the gauge window did not become viewable under Wine"
 }
 
-# drag BUTTON DX DY: presses BUTTON on the disc, moves the pointer by DX,DY
-# in steps, and releases.
+# drag BUTTON DX DY: presses BUTTON on the disc, GRAB pixels right of and
+# below the window's corner, moves the pointer by DX,DY in steps, and releases.
 # A press is handled where the pointer is when the program's loop gets to
 # it. Under Wine a tick can hold the loop well beyond its half-second clock
 # measurement: a move sent before the press is taken would become the drag's
 # starting point, and the window would stop short by that much.
 PRESS_SETTLE=1.5
+# On the disc of a 420-pixel gauge; a test at another scale sets its own.
+GRAB=200
 
 drag() {
   local button=$1 dx=$2 dy=$3 x y i
   read -r x y < <(gauge_origin)
-  ((x += 200, y += 200))
+  ((x += GRAB, y += GRAB))
   xdotool mousemove "$x" "$y" mousedown "$button"
   sleep "$PRESS_SETTLE"
   for i in 1 2 3 4 5; do
@@ -48,7 +50,7 @@ drag() {
   # The same wait again before the release, for a tick that came during
   # the moves: released before the gauge has seen the last one, it stops
   # short. Where the window may not follow all the way, the wait runs out.
-  wait_until 2 origin_is "$((x - 200 + dx)) $((y - 200 + dy))" || true
+  wait_until 2 origin_is "$((x - GRAB + dx)) $((y - GRAB + dy))" || true
   sleep 0.3
   xdotool mouseup "$button"
 }
@@ -65,6 +67,27 @@ use_places_file() {
   rm -f "$PLACES"
   trap 'rm -f "$PLACES"; stop_wineserver; cleanup' EXIT
 }
+
+# use_log_pixels DPI: from here on the programs run in a prefix of the test's
+# own, whose user asks for DPI (Control Panel\Desktop\LogPixels): Wine reads
+# it when a program starts and answers every DPI call with it. The made
+# prefix's registry is copied and stays as it was; its drive is shared. Before
+# start_x: the server started for the change is ended, with no display held.
+use_log_pixels() {
+  local own=$WORK/prefix
+  mkdir -p "$own"
+  cp "$WINEPREFIX"/*.reg "$own"/
+  # Without it, Wine would bring the copy up to date first, for seconds.
+  cp "$WINEPREFIX"/.update-timestamp "$own"/ 2>/dev/null || true
+  cp -a "$WINEPREFIX"/dosdevices "$own"/
+  ln -s "$(readlink -f "$WINEPREFIX"/drive_c)" "$own"/drive_c
+  stop_wineserver
+  export WINEPREFIX=$own
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null ||
+    fail "cannot set LogPixels to $1"
+  stop_wineserver
+}
+
 # Where Windows has the gauge window, and which monitor holds part of it.
 where_windows_has_it() { win_helper where Form1 | tr -d '\r'; }
 # placed_at X Y: the last drag, its release handled, left the window at X,Y

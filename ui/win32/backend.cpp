@@ -10,6 +10,7 @@
 
 #include "ui/backend/window_system.h"
 #include "ui/core/program.h"
+#include "ui/win32/dpi_awareness.h"
 #include "ui/win32/layered_window.h"
 #include "ui/win32/message_source.h"
 #include "ui/win32/win_handles.h"
@@ -63,9 +64,12 @@ class Win32Backend final : public IWindowBackend {
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
   }
 
+  double DesktopScale() override { return ScaleOfDpi(OpeningDpi()); }
+
   std::unique_ptr<IBackendWindow> MakeWindow(const TWindowOptions& options,
                                              IWindowEvents& events) override {
-    return std::make_unique<LayeredWindow>(loop_, messages_, options, events);
+    // The DPI whose scale DesktopScale() has just given the form.
+    return std::make_unique<LayeredWindow>(loop_, messages_, options, events, OpeningDpi());
   }
 
   std::vector<TRect> MonitorWorkAreas() override {

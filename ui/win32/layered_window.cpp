@@ -6,6 +6,7 @@
 
 #include "ui/core/rect_ops.h"
 #include "ui/loop/event_loop.h"
+#include "ui/win32/dpi_awareness.h"
 #include "ui/win32/message_source.h"
 #include "ui/win32/probe.h"
 
@@ -40,6 +41,8 @@ TPointF ClientPointOf(LPARAM lParam) {
   return {static_cast<float>(GET_X_LPARAM(lParam)), static_cast<float>(GET_Y_LPARAM(lParam))};
 }
 
+TRect RectOf(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+
 }  // namespace
 
 const wchar_t* GaugeWindowClass() {
@@ -65,8 +68,8 @@ const wchar_t* GaugeWindowClass() {
 }
 
 LayeredWindow::LayeredWindow(IEventLoop& loop, MessageSource& messages,
-                             const TWindowOptions& options, IWindowEvents& events)
-    : loop_(loop), messages_(messages), events_(events), bounds_(options.Bounds) {
+                             const TWindowOptions& options, IWindowEvents& events, UINT drawnAtDpi)
+    : loop_(loop), messages_(messages), events_(events), bounds_(options.Bounds), dpi_(drawnAtDpi) {
   // The window carries the program's one taskbar entry itself (WS_EX_APPWINDOW):
   // under Wine an owned window would be left off the taskbar and an
   // invisible owner could show as a second entry.
@@ -164,6 +167,9 @@ void LayeredWindow::Show() {
     ::ShowWindow(window_.get(), SW_SHOWNOACTIVATE);
     return;
   }
+  // Opened at a place on a monitor of another DPI than the one the form was
+  // told of (a remembered place): at that monitor's scale before it shows.
+  TellDpi(WindowDpi(window_.get()));
   ::ShowWindow(window_.get(), SW_SHOWNORMAL);
   ::SetForegroundWindow(window_.get());
   if (watch_) watch_->Shown();
@@ -232,6 +238,11 @@ LRESULT LayeredWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   if (HandlePointer(message, wParam, lParam)) return 0;
   if (watch_) watch_->Observe(message, wParam, lParam);
   if (message == WM_WINDOWPOSCHANGED) NotePosition(*reinterpret_cast<const WINDOWPOS*>(lParam));
+  // Before the displays' change below, so the form keeps the window on a
+  // monitor at its new size and place.
+  if (message == WM_DPICHANGED && !popup_ && lParam != 0) {
+    DpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+  }
   // After the position is noted, so the form judges the window where it is
   // now: Windows moves windows itself when a monitor goes. Only the gauge
   // is kept on a monitor; a menu lives for one choice.
@@ -258,15 +269,47 @@ LRESULT LayeredWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // message never reaches: the menu is not the active window.
       if (::GetCapture() != nullptr) ::ReleaseCapture();
       break;
+    case WM_GETDPISCALEDSIZE:
+      // The size Windows then suggests is the form's own, not the present
+      // one scaled: scaled and rounded again at each change, it would drift.
+      if (!popup_ && lParam != 0) {
+        if (const auto size = events_.WindowSizeAt(ScaleOfDpi(LOWORD(wParam)))) {
+          auto* answer = reinterpret_cast<SIZE*>(lParam);
+          answer->cx = size->Width;
+          answer->cy = size->Height;
+          return TRUE;
+        }
+      }
+      break;
     case WM_DPICHANGED:
-      // On a monitor of another scale the window keeps its 420 x 420 device
-      // pixels: the gauge is drawn unscaled, so the size Windows suggests
-      // for the new scale is not taken.
+      // Handled above for the gauge. A menu keeps its size and place: it is
+      // drawn at its form's scale and lives for one choice.
       return 0;
     default:
       break;
   }
   return ::DefWindowProcW(window_.get(), message, wParam, lParam);
+}
+
+void LayeredWindow::DpiChanged(UINT dpi, const RECT& suggested) {
+  const TRect place = RectOf(suggested);
+  const std::optional<TRect> wanted = events_.WindowSizeAt(ScaleOfDpi(dpi));
+  // Windows suggests the size the form gave it for the new DPI, at a place
+  // that leaves the window on the monitor of that DPI: a window that took
+  // another could be sent back to the first monitor, and round again. A
+  // suggestion of any other size is not the form's (a message from another
+  // program): the form resizes the window itself, about its disc.
+  if (wanted && wanted->Width == place.Width && wanted->Height == place.Height) {
+    // The form draws into the image made here once it is told.
+    SetBounds(place);
+  }
+  TellDpi(dpi);
+}
+
+void LayeredWindow::TellDpi(UINT dpi) {
+  if (dpi == dpi_) return;
+  dpi_ = dpi;
+  events_.WindowScaleChanged(ScaleOfDpi(dpi));
 }
 
 void LayeredWindow::NotePosition(const WINDOWPOS& position) {

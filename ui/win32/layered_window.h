@@ -2,7 +2,9 @@
 /// The gauge's window on Windows: a layered, borderless popup that shows a
 /// premultiplied 32-bit DIB section through UpdateLayeredWindow. Windows
 /// itself sends presses on pixels of alpha 0 to the window beneath, so no
-/// input region is kept.
+/// input region is kept. The gauge's window follows its monitor's DPI: it
+/// tells its form of every change, and takes the size and place Windows
+/// suggests for the new DPI, which it has asked the form for beforehand.
 
 #include <windows.h>
 
@@ -25,9 +27,11 @@ class MessageSource;
 
 class LayeredWindow final : public IBackendWindow {
  public:
-  /// Creates the window, hidden. Throws std::runtime_error when Windows refuses.
+  /// Creates the window, hidden. `drawnAtDpi` is the DPI whose scale the
+  /// form was told: the window tells it another when it opens on a monitor
+  /// of another DPI. Throws std::runtime_error when Windows refuses.
   LayeredWindow(IEventLoop& loop, MessageSource& messages, const TWindowOptions& options,
-                IWindowEvents& events);
+                IWindowEvents& events, UINT drawnAtDpi);
   ~LayeredWindow() override;
   LayeredWindow(const LayeredWindow&) = delete;
   LayeredWindow& operator=(const LayeredWindow&) = delete;
@@ -61,6 +65,11 @@ class LayeredWindow final : public IBackendWindow {
   void CopyIntoSurface(const std::uint8_t* pixels, int stride, const std::vector<TRect>& changed);
   /// The window's image at its present size, clear, in place of any before.
   void MakeSurface();
+  /// The window's monitor has a new DPI: the window takes `suggested` where
+  /// it has the size the form wants at that DPI, and the form is told.
+  void DpiChanged(UINT dpi, const RECT& suggested);
+  /// Tells the form of the DPI the window now has, when it is another.
+  void TellDpi(UINT dpi);
   void NotePosition(const WINDOWPOS& position);
   void NoteAskedPlace(int left, int top);
   /// True when a reported place was one asked for before the last Move, and
@@ -82,6 +91,7 @@ class LayeredWindow final : public IBackendWindow {
   DisplayChanges displayChanges_;
   bool presented_ = false;
   bool popup_ = false;
+  UINT dpi_;
   static constexpr std::size_t kAskedPlacesKept = 16;
   std::vector<POINT> askedPlaces_;
   static constexpr int kLateReportsAnswered = 4;
