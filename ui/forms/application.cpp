@@ -145,14 +145,22 @@ void TApplication::RemoveEventSource(IEventSource* source) {
 
 void TApplication::HandleException(std::exception_ptr error) {
   const ErrorDescription d = DescribeException(error);
-  Report(d.Kind + ": " + d.Message);
+  ReportError(d.Kind + ": " + d.Message);
+}
+
+void TApplication::ReportError(const std::string& report) {
+  if (reporter_) {
+    reporter_(report);
+  } else {
+    std::fprintf(stderr, "%s: %s\n", kProgramName, report.c_str());
+  }
 }
 
 void TApplication::Report(const std::string& notice) {
-  if (reporter_) {
-    reporter_(notice);
+  if (noticeTeller_) {
+    noticeTeller_(notice);
   } else {
-    std::fprintf(stderr, "%s: %s\n", kProgramName, notice.c_str());
+    ReportError(notice);
   }
 }
 

@@ -116,11 +116,14 @@ class TApplication final : public IEventLoop, public IFormHost {
 
   /// Where error reports go; stderr unless replaced.
   void SetReporter(Reporter reporter) override { reporter_ = std::move(reporter); }
+  /// Where notices go; where error reports go unless replaced.
+  void SetNoticeTeller(Reporter teller) override { noticeTeller_ = std::move(teller); }
 
  private:
   void AdoptForm(std::unique_ptr<TCustomForm> form);
   /// Events, timers and repaints that are due now; never waits.
   void ProcessPending();
+  void ReportError(const std::string& report);
   void DoIdleWork();
   bool FlushSources();
   void WaitForEvents(std::optional<std::chrono::nanoseconds> timeout);
@@ -139,6 +142,7 @@ class TApplication final : public IEventLoop, public IFormHost {
   std::vector<std::function<void()>> idleHandlers_;
   Waiter waiter_;
   Reporter reporter_;
+  Reporter noticeTeller_;
   bool terminating_ = false;
   bool quitRequested_ = false;
   bool terminated_ = false;

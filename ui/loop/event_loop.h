@@ -33,6 +33,9 @@ class IEventLoop {
   /// Sends error reports somewhere else than the default (a window program
   /// has no console).
   virtual void SetReporter(Reporter reporter) = 0;
+  /// Sends notices somewhere else than error reports: a notice must never
+  /// hold the program, where an error's report may.
+  virtual void SetNoticeTeller(Reporter teller) = 0;
 
   /// Ends the program's loop, as "Exit" would; acts once.
   virtual void Terminate() = 0;

@@ -13,6 +13,7 @@
 #include "ui/win32/dpi_awareness.h"
 #include "ui/win32/layered_window.h"
 #include "ui/win32/message_source.h"
+#include "ui/win32/notices.h"
 #include "ui/win32/win_handles.h"
 
 namespace ui {
@@ -50,6 +51,10 @@ class Win32Backend final : public IWindowBackend {
     loop_.SetReporter([](const std::string& report) {
       ::MessageBoxW(nullptr, Widened(report).c_str(), Widened(kProgramName).c_str(),
                     MB_OK | MB_ICONERROR);
+    });
+    // A notice (a position file that makes no sense) lets the gauge go on.
+    loop_.SetNoticeTeller([](const std::string& notice) {
+      TellNotice(std::string(kProgramName) + ": " + notice + "\n");
     });
   }
 
