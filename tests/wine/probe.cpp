@@ -6,6 +6,8 @@
 //   CPU_GAUGE_PROBE_REFUSE  while this file exists, every present fails once
 //                           as many have been shown as the file's number says
 //   CPU_GAUGE_PROBE_REFUSE_CLASS  set: registering the window class fails
+//   CPU_GAUGE_PROBE_NOTIFICATION  while this file exists, its number is the user's
+//                           notification state (QUERY_USER_NOTIFICATION_STATE)
 // Unset, the probe does nothing.
 
 #include "ui/win32/probe.h"
@@ -45,14 +47,14 @@ void Log(const char* what) {
 
 int shownCount = 0;
 
-/// The number in the refusal file, or -1 when there is none.
-int RefuseAfter(const std::wstring& path) {
+/// The number in a file, `fallback` when it holds none, or -1 when there is no file.
+int NumberIn(const std::wstring& path, int fallback) {
   std::FILE* file = ::_wfopen(path.c_str(), L"r");
   if (file == nullptr) return -1;
-  int after = 0;
-  if (std::fscanf(file, "%d", &after) != 1) after = 0;
+  int number = 0;
+  if (std::fscanf(file, "%d", &number) != 1) number = fallback;
   std::fclose(file);
-  return after;
+  return number;
 }
 
 }  // namespace
@@ -60,7 +62,7 @@ int RefuseAfter(const std::wstring& path) {
 bool PresentRefused() {
   static const std::wstring refuse = Environment(L"CPU_GAUGE_PROBE_REFUSE");
   if (refuse.empty()) return false;
-  const int after = RefuseAfter(refuse);
+  const int after = NumberIn(refuse, 0);
   if (after < 0 || shownCount < after) return false;
   Log("refused");
   return true;
@@ -69,6 +71,15 @@ bool PresentRefused() {
 void Presented() {
   ++shownCount;
   Log("shown");
+}
+
+bool FakedNotificationState(int& state) {
+  static const std::wstring faked = Environment(L"CPU_GAUGE_PROBE_NOTIFICATION");
+  if (faked.empty()) return false;
+  const int number = NumberIn(faked, -1);
+  if (number < 0) return false;
+  state = number;
+  return true;
 }
 
 bool WindowClassRefused() {

@@ -3,6 +3,8 @@
 //   owned SELECTION     exit 0 when some client owns SELECTION
 //   close WINDOW        ask WINDOW to close, as a taskbar does (WM_DELETE_WINDOW)
 //   dock HEIGHT         a panel along the bottom edge that reserves HEIGHT pixels
+//   full-screen X Y     a window first placed at X,Y that asks to be full-screen on the
+//                       monitor there, as a video player does
 //   catcher             a full-screen desktop window that prints "press BUTTON X Y" per press
 //   startup PROGRAM     runs PROGRAM, prints milliseconds from exec to its window being viewable
 //   count-shape-notify WINDOW SECONDS
@@ -175,6 +177,30 @@ int Dock(int height) {
                       XCB_ATOM_CARDINAL, 32, 12, strut);
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, Atom(c, "_NET_WM_STRUT"), XCB_ATOM_CARDINAL,
                       32, 4, strut);
+  WaitForMap(c, window);
+  while (xcb_generic_event_t* event = xcb_wait_for_event(c)) std::free(event);
+  return 0;
+}
+
+int FullScreen(int x, int y) {
+  xcb_screen_t* screen = nullptr;
+  xcb_connection_t* c = Connect(&screen);
+  const xcb_window_t window = xcb_generate_id(c);
+  const std::uint32_t values[] = {screen->black_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, x, y, 320, 240, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                    XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+  const char title[] = "full-screen";
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                      sizeof title - 1, title);
+  // Where the manager first puts it decides the monitor it fills.
+  const std::uint32_t hints[18] = {1u | 4u, static_cast<std::uint32_t>(x),
+                                   static_cast<std::uint32_t>(y)};  // USPosition, PPosition
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                      XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+  const xcb_atom_t fullScreen = Atom(c, "_NET_WM_STATE_FULLSCREEN");
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                      1, &fullScreen);
   WaitForMap(c, window);
   while (xcb_generic_event_t* event = xcb_wait_for_event(c)) std::free(event);
   return 0;
@@ -540,6 +566,9 @@ int main(int argc, char** argv) {
   if (command == "owned" && argc == 3) return SelectionOwned(argv[2]);
   if (command == "close" && argc == 3) return Close(argv[2]);
   if (command == "dock" && argc == 3) return Dock(std::atoi(argv[2]));
+  if (command == "full-screen" && argc == 4) {
+    return FullScreen(std::atoi(argv[2]), std::atoi(argv[3]));
+  }
   if (command == "catcher") return Catcher();
   if (command == "startup" && argc >= 3) return Startup(argv + 2);
   if (command == "count-shape-notify" && argc == 4) return CountShapeNotify(argv[2], argv[3]);

@@ -116,20 +116,34 @@ void TAnimation::ProcessTick(double seconds) {
   AdvanceLeg(seconds);
 }
 
+bool TAnimation::Still() const {
+  return running_ && Loop && target_ != nullptr && Parent() == boundParent_ &&
+         HoldsStill(*target_, targetName_);
+}
+
 void TAnimation::AdvanceLeg(double seconds) {
   time_ += forward_ ? seconds : -seconds;
   const double length = LegLength();
+  bool reached = false;
   bool ended = false;
   // Time beyond the end of a leg is dropped: the next leg starts at its own beginning.
   if (forward_ && time_ >= length) {
     time_ = length;
+    reached = true;
     ended = ReachBound();
   } else if (!forward_ && time_ <= 0) {
     time_ = 0;
+    reached = true;
     ended = ReachBound();
   }
   time_ = std::clamp(time_, 0.0, length);  // a Duration shortened mid-leg
-  ApplyTime();
+  if (reached) {
+    // A leg's far end shows at once, so that every turn is seen.
+    ApplyTime();
+  } else {
+    const TCustomForm::TMotionStep step(Root(), dynamic_cast<const TControl*>(target_));
+    ApplyTime();
+  }
   if (ended) Finish();
 }
 
@@ -183,6 +197,10 @@ void TFloatAnimation::ApplyProgress(TPersistent& object, std::string_view name, 
   object.SetFloatProperty(name, static_cast<float>(value));
 }
 
+bool TFloatAnimation::HoldsStill(const TPersistent& object, std::string_view name) const {
+  return StartValue == StopValue && object.GetFloatProperty(name) == StartValue;
+}
+
 bool TColorAnimation::HasProperty(const TPersistent& object, std::string_view name) const {
   return object.GetColorProperty(name).has_value();
 }
@@ -194,6 +212,10 @@ void TColorAnimation::TakeStartValue(const TPersistent& object, std::string_view
 
 void TColorAnimation::ApplyProgress(TPersistent& object, std::string_view name, double t) {
   object.SetColorProperty(name, InterpolateColor(StartValue, StopValue, t));
+}
+
+bool TColorAnimation::HoldsStill(const TPersistent& object, std::string_view name) const {
+  return StartValue == StopValue && object.GetColorProperty(name) == StartValue;
 }
 
 namespace {

@@ -46,6 +46,9 @@ class TAnimation : public TFmxObject, public IClockedAnimation {
   /// the value it already has changes nothing.
   void SetEnabled(bool enabled);
   bool Running() const override { return running_; }
+  /// A looping animation whose every value is the one its property holds
+  /// now: its frames move only its own phase.
+  bool Still() const override;
 
   /// (Re)starts from the first leg. Does nothing while the parent lacks the
   /// property or no event loop exists to drive it.
@@ -74,6 +77,8 @@ class TAnimation : public TFmxObject, public IClockedAnimation {
   virtual void TakeStartValue(const TPersistent& object, std::string_view name) = 0;
   /// Sets the property for the eased progress `t`, 0 at the start value and 1 at the stop value.
   virtual void ApplyProgress(TPersistent& object, std::string_view name, double t) = 0;
+  /// Whether every progress gives the property the value it holds now.
+  virtual bool HoldsStill(const TPersistent& object, std::string_view name) const = 0;
 
  private:
   void ClockGone() override { clock_ = nullptr; }
@@ -115,6 +120,7 @@ class TFloatAnimation : public TAnimation {
   bool HasProperty(const TPersistent& object, std::string_view name) const override;
   void TakeStartValue(const TPersistent& object, std::string_view name) override;
   void ApplyProgress(TPersistent& object, std::string_view name, double t) override;
+  bool HoldsStill(const TPersistent& object, std::string_view name) const override;
 };
 
 /// Moves a colour property ("Fill.Color") between two colours, channel by channel.
@@ -128,6 +134,7 @@ class TColorAnimation : public TAnimation {
   bool HasProperty(const TPersistent& object, std::string_view name) const override;
   void TakeStartValue(const TPersistent& object, std::string_view name) override;
   void ApplyProgress(TPersistent& object, std::string_view name, double t) override;
+  bool HoldsStill(const TPersistent& object, std::string_view name) const override;
 };
 
 /// The colour a fraction `t` of the way from `start` to `stop`: every channel

@@ -71,6 +71,8 @@ void TApplication::HandleMessage() {
 }
 
 void TApplication::ProcessPending() {
+  // Frames the loop slept through came before whatever woke it.
+  timers_.CatchUp();
   const std::vector<TWatchedSource> sources = sources_;
   // Whatever happens next, the turn after it must look again.
   for (TWatchedSource& watched : sources_) watched.Readable = true;
@@ -110,6 +112,8 @@ void TApplication::DoIdleWork() {
       HandleException(std::current_exception());
     }
   }
+  // A handler may have set a still animation going, or stilled the last.
+  animations_.SleepWhileStill();
 }
 
 bool TApplication::FlushSources() {

@@ -67,7 +67,7 @@ TRect TForm::StartBounds() {
   if (placesFile_) {
     TRememberedPlaces read = LoadRememberedPlaces(*placesFile_);
     if (!read.Error.empty()) {
-      Application().Report(placesFile_->string() + " " + read.Error + "; the gauge starts centred");
+      Application().Report(*placesFile_ + " " + read.Error + "; the gauge starts centred");
     }
     places_ = std::move(read.Places);
     const std::vector<TMonitorArea> monitors = windowSystem.Monitors();

@@ -97,7 +97,7 @@ class TForm : public TCustomForm {
   bool dragging_ = false;
   double desktopScale_ = 1;
   // The remembered places, the latest first, when the user asked for them.
-  std::optional<std::filesystem::path> placesFile_;
+  std::optional<std::string> placesFile_;
   std::vector<TRememberedPlace> places_;
   // Whether the latest place's monitor was there at the last look: when it
   // comes back, so does the window.

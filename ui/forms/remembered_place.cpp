@@ -1,17 +1,11 @@
 #include "ui/forms/remembered_place.h"
 
 #include <charconv>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace ui {
 namespace {
 
-// Far more than any desktop has monitors: a file this long was not written
-// by us, and reading it whole would cost memory for nothing.
-constexpr std::size_t kMostBytes = 16 * 1024;
 constexpr std::size_t kMostPlaces = 64;
 // Screens larger than this do not exist; offsets beyond it are nonsense.
 constexpr int kLargestSide = 1 << 16;
@@ -59,7 +53,7 @@ TRememberedPlaces Failed(std::string why) { return {{}, std::move(why)}; }
 
 TRememberedPlaces ParseRememberedPlaces(std::string_view text) {
   if (text.empty()) return Failed("is empty");
-  if (text.size() > kMostBytes) return Failed("is too large");
+  if (text.size() > kRememberedPlacesMostBytes) return Failed("is too large");
   if (text.back() != '\n') return Failed("ends in the middle of a line");
   TRememberedPlaces result;
   int lineNumber = 0;
@@ -119,65 +113,6 @@ const TMonitorArea* MonitorOf(const TRememberedPlace& place,
 TRect PlacedAt(const TRememberedPlace& place, const TMonitorArea& monitor, int width, int height) {
   const TRect& area = monitor.WorkArea.IsEmpty() ? monitor.Bounds : monitor.WorkArea;
   return {area.X + place.OffsetX, area.Y + place.OffsetY, width, height};
-}
-
-std::optional<std::filesystem::path> RememberedPlacesFile() {
-  namespace fs = std::filesystem;
-#ifdef _WIN32
-  const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
-  if (local == nullptr || *local == L'\0') return std::nullopt;
-  return fs::path(local) / L"cpu-gauge" / L"position";
-#else
-  // A relative XDG_STATE_HOME means nothing to the desktop: the default stands in.
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && state[0] == '/') return fs::path(state) / "cpu-gauge" / "position";
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] != '/') return std::nullopt;
-  return fs::path(home) / ".local" / "state" / "cpu-gauge" / "position";
-#endif
-}
-
-TRememberedPlaces LoadRememberedPlaces(const std::filesystem::path& file) {
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(file, ec);
-  if (status.type() == std::filesystem::file_type::not_found) return {};
-  if (status.type() != std::filesystem::file_type::regular) return Failed("is not a file");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Failed("cannot be read");
-  // One byte more than the most we accept tells a file too large from one
-  // that just fits, without reading a huge file whole.
-  std::string text(kMostBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) return Failed("cannot be read");
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  return ParseRememberedPlaces(text);
-}
-
-std::optional<std::string> StoreRememberedPlaces(const std::filesystem::path& file,
-                                                 const std::vector<TRememberedPlace>& places) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
-  if (ec) return "cannot make " + file.parent_path().string() + ": " + ec.message();
-  fs::path temporary = file;
-  temporary += ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    const std::string text = FormatRememberedPlaces(places);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      fs::remove(temporary, ec);
-      return "cannot write " + temporary.string();
-    }
-  }
-  fs::rename(temporary, file, ec);
-  if (ec) {
-    const std::string why = "cannot replace " + file.string() + ": " + ec.message();
-    fs::remove(temporary, ec);
-    return why;
-  }
-  return std::nullopt;
 }
 
 }  // namespace ui

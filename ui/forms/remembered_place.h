@@ -4,7 +4,7 @@
 /// per monitor, the latest first. The file is ours but anything may have
 /// written over it, so reading it trusts nothing.
 
-#include <filesystem>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +33,11 @@ struct TRememberedPlaces {
   std::string Error;
 };
 
+/// The most bytes a file of places is read for: far more than any desktop has
+/// monitors for. A longer file was not written by us, and reading it whole
+/// would cost memory for nothing.
+inline constexpr std::size_t kRememberedPlacesMostBytes = 16 * 1024;
+
 /// The places a text holds; a malformed text holds none and says why.
 TRememberedPlaces ParseRememberedPlaces(std::string_view text);
 /// The text that ParseRememberedPlaces reads back as `places`.
@@ -52,17 +57,20 @@ const TMonitorArea* MonitorOf(const TRememberedPlace& place,
 /// The window placed at `place` on `monitor`: at the offset from its work area.
 TRect PlacedAt(const TRememberedPlace& place, const TMonitorArea& monitor, int width, int height);
 
+// The file itself, with the platform's own file calls (ui/linux, ui/win32):
+// paths are UTF-8 on every platform.
+
 /// The file the places are kept in: $XDG_STATE_HOME/cpu-gauge/position
 /// (~/.local/state by default), %LOCALAPPDATA%\cpu-gauge\position on
 /// Windows; nothing when the environment names no home for it.
-std::optional<std::filesystem::path> RememberedPlacesFile();
+std::optional<std::string> RememberedPlacesFile();
 
 /// Reads the places from `file`; a file that is missing holds none and no
 /// error, one that cannot be read or makes no sense holds none and says why.
-TRememberedPlaces LoadRememberedPlaces(const std::filesystem::path& file);
+TRememberedPlaces LoadRememberedPlaces(const std::string& file);
 /// Writes the places into `file` through a temporary file renamed over it, so
 /// that a reader never sees half of it; the reason when that failed.
-std::optional<std::string> StoreRememberedPlaces(const std::filesystem::path& file,
+std::optional<std::string> StoreRememberedPlaces(const std::string& file,
                                                  const std::vector<TRememberedPlace>& places);
 
 }  // namespace ui

@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,17 +25,17 @@ constexpr const char* kFileName = "kdeglobals";
 
 /// $XDG_CONFIG_HOME, or ~/.config where it is unset or relative (a relative
 /// one is to be ignored); none without a home.
-std::optional<std::filesystem::path> ConfigFolder() {
+std::optional<std::string> ConfigFolder() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') return std::filesystem::path(config);
+  if (config != nullptr && config[0] == '/') return std::string(config);
   const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return std::filesystem::path(home) / ".config";
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.config";
   return std::nullopt;
 }
 
 /// The file's text, or none when it is missing, not a plain file, or
 /// larger than KDE ever writes it.
-std::optional<std::string> ReadSettingsFile(const std::filesystem::path& path) {
+std::optional<std::string> ReadSettingsFile(const std::string& path) {
   // Non-blocking, so that a pipe put in its place cannot stall the loop.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
@@ -66,8 +65,8 @@ std::optional<std::string> ReadSettingsFile(const std::filesystem::path& path) {
 
 class KdeMotionWatch final : public IMotionWatch, public IEventSource {
  public:
-  KdeMotionWatch(IEventLoop& loop, TDesktopMotion& motion, const std::filesystem::path& folder)
-      : loop_(loop), motion_(motion), file_(folder / kFileName) {
+  KdeMotionWatch(IEventLoop& loop, TDesktopMotion& motion, const std::string& folder)
+      : loop_(loop), motion_(motion), file_(folder + "/" + kFileName) {
     fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     // KDE writes the file anew and renames it over the old one; an editor
     // may write it in place; either way the folder tells.
@@ -125,7 +124,7 @@ class KdeMotionWatch final : public IMotionWatch, public IEventSource {
 
   IEventLoop& loop_;
   TDesktopMotion& motion_;
-  std::filesystem::path file_;
+  std::string file_;
   int fd_ = -1;
 };
 
@@ -134,7 +133,7 @@ class KdeMotionWatch final : public IMotionWatch, public IEventSource {
 std::unique_ptr<IMotionWatch> WatchDesktopMotion(IEventLoop& loop) {
   TDesktopMotion* motion = loop.DesktopMotionToFollow();
   if (motion == nullptr) return nullptr;
-  const std::optional<std::filesystem::path> folder = ConfigFolder();
+  const std::optional<std::string> folder = ConfigFolder();
   if (!folder) return nullptr;
   return std::make_unique<KdeMotionWatch>(loop, *motion, *folder);
 }

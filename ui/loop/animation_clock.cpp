@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-
+#include <functional>
 
 namespace ui {
 
@@ -80,6 +80,21 @@ void TAnimationClock::SetPaused(bool paused) {
 void TAnimationClock::ArmTimer() {
   if (paused_ || !CanRun()) return;
   timer_ = queue_.Start(period_, [this] { Frame(); });
+  SleepWhileStill();
+}
+
+bool TAnimationClock::AllStill() const {
+  return released_.empty() && std::all_of(animations_.begin(), animations_.end(),
+                                          [](auto* a) { return a == nullptr || a->Still(); });
+}
+
+void TAnimationClock::SleepWhileStill() {
+  if (timer_ == kNoTimer) return;
+  // Asked again before each frame is made up: a handler that ran meanwhile
+  // may have set an animation going, and from then on frames are due at
+  // once, the first of them carrying all the time since the last.
+  queue_.SetQuiet(timer_, AllStill() ? std::function<bool()>([this] { return AllStill(); })
+                                     : std::function<bool()>());
 }
 
 void TAnimationClock::Add(IClockedAnimation& animation) {
@@ -123,7 +138,7 @@ void TAnimationClock::StartTimerIfIdle() {
   if (wanted_) return;
   wanted_ = true;
   // A fresh reference time, so the first frame after an idle spell does not carry it.
-  lastFrame_ = queue_.Clock().Now();
+  lastFrame_ = queue_.Now();
   ArmTimer();
 }
 
@@ -135,7 +150,7 @@ void TAnimationClock::StopTimerIfIdle() {
 }
 
 void TAnimationClock::Frame() {
-  const auto now = queue_.Clock().Now();
+  const auto now = queue_.Now();
   const double seconds = std::chrono::duration<double>(now - lastFrame_).count();
   if (seconds > 0) {
     lastFrame_ = now;
@@ -143,6 +158,7 @@ void TAnimationClock::Frame() {
   }
   FreeReleased();
   StopTimerIfIdle();
+  SleepWhileStill();
 }
 
 void TAnimationClock::AdvanceAnimations(double seconds) {

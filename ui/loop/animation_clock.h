@@ -1,7 +1,9 @@
 #pragma once
 /// The one clock that drives every running animation: a timer of the event
 /// loop that runs only while something animates and hands each animation the
-/// wall time that passed since the previous frame.
+/// wall time that passed since the previous frame. While no frame would
+/// change anything but the animations' own phase, the loop sleeps through
+/// them and they are made up, each at its own time, when it next wakes.
 
 #include <chrono>
 #include <optional>
@@ -18,6 +20,9 @@ class IClockedAnimation {
  public:
   virtual void ProcessTick(double seconds) = 0;
   virtual bool Running() const = 0;
+  /// Whether the coming frames would change nothing outside the animation
+  /// itself, whatever time they carry: they may wait and be made up later.
+  virtual bool Still() const = 0;
   /// The clock is going, or has let the animation go: it must not be told again.
   virtual void ClockGone() = 0;
   /// Frees the animation through the tree that owns it; nothing happens
@@ -72,6 +77,12 @@ class TAnimationClock final : public IFramePacing {
     DisplayReady();
   }
   void FrameRequestsStopped() override { SetPacedByDisplay(false); }
+  /// The frame just made was not shown: its change was too small to see.
+  /// Where the display paces the frames it will ask for no other until one
+  /// is shown, so the clock's own timer brings the next at its refresh.
+  void FrameHeldBack() {
+    if (pacedByDisplay_) FrameRequestsStopped();
+  }
   /// Stops making frames while nobody can see them, and starts again. A
   /// pause keeps the reference time, so the first frame after it carries
   /// the whole pause, as a long frame does. Animations started meanwhile
@@ -94,6 +105,13 @@ class TAnimationClock final : public IFramePacing {
   bool CanRun() const { return !queue_.IsShutDown(); }
   /// Whether the frame timer is armed.
   bool Ticking() const { return queue_.IsRunning(timer_); }
+  /// Lets the loop sleep through the frames while every animation is still,
+  /// and wakes it for them again once one is not; the loop asks before it
+  /// waits, since a handler may have set a still animation going.
+  void SleepWhileStill();
+  /// Whether the loop sleeps through the frames for now: they are made up
+  /// when it next wakes.
+  bool Sleeping() const { return queue_.IsQuiet(timer_); }
 
  private:
   void Frame();
@@ -104,6 +122,7 @@ class TAnimationClock final : public IFramePacing {
   void ArmTimer();
   void ApplyPeriod();
   bool Idle() const;
+  bool AllStill() const;
 
   TimerQueue& queue_;
   int frameRate_;

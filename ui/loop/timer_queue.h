@@ -1,13 +1,16 @@
 #pragma once
 /// The event loop's timers. A timer's period is counted from one expiry to
 /// the next, whatever its handler costs; expiries missed while the thread was
-/// busy collapse into one waiting tick, so ticks never pile up.
+/// busy collapse into one waiting tick, so ticks never pile up. A quiet timer
+/// wakes nobody: the expiries that passed while the loop slept are made up,
+/// one by one, when it next wakes.
 
 #include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "ui/core/clock.h"
@@ -29,9 +32,28 @@ class TimerQueue {
   void Stop(TimerId id);
   bool IsRunning(TimerId id) const;
 
-  /// Time left until the earliest expiry, never negative; nullopt when no timer runs.
+  /// Makes a periodic timer quiet for as long as `stillQuiet` says so, or
+  /// (null) an ordinary one again. A quiet timer is left out of
+  /// TimeUntilNext, so the loop sleeps through its expiries; when the queue
+  /// next runs, those that passed are made up one by one, each at its own
+  /// time (see Now), before anything that comes after them. `stillQuiet` is
+  /// asked before each: once it says no, the timer is an ordinary one again,
+  /// and the expiries left collapse into one, as a late timer's do.
+  void SetQuiet(TimerId id, std::function<bool()> stillQuiet);
+  bool IsQuiet(TimerId id) const;
+  /// The time the running handler stands for: the expiry being made up for a
+  /// quiet timer, else the clock's present time.
+  std::chrono::nanoseconds Now() const;
+
+  /// Time left until the earliest expiry, never negative; nullopt when no
+  /// timer but quiet ones runs.
   std::optional<std::chrono::nanoseconds> TimeUntilNext() const;
-  /// Runs each timer whose expiry has come, once, earliest expiry first.
+  /// Makes up the quiet timers' expiries that have passed and come before
+  /// any other timer's that is due; the loop calls it before it hands out
+  /// the events that woke it, which came after them.
+  void CatchUp();
+  /// Makes up what the quiet timers missed, then runs each timer whose
+  /// expiry has come, once, earliest expiry first.
   void RunExpired();
   /// Stops every timer, the newest first, and refuses new ones from then on.
   void Shutdown();
@@ -48,14 +70,21 @@ class TimerQueue {
     std::chrono::nanoseconds nextExpiry;
     bool oneShot;
     Handler handler;
+    std::function<bool()> stillQuiet;
   };
   Timer* Find(TimerId id);
+  /// The earliest expiry due now of a timer that is not quiet, with its id;
+  /// none when none is due.
+  std::optional<std::pair<std::chrono::nanoseconds, TimerId>> EarliestLoudDue(
+      std::chrono::nanoseconds now) const;
+  void RunHandler(const Handler& handler);
 
   const IClock& clock_;
   std::vector<Timer> timers_;
   TimerId lastId_ = kNoTimer;
   bool shutDown_ = false;
   ErrorHandler onError_;
+  std::optional<std::chrono::nanoseconds> madeUpExpiry_;
 };
 
 }  // namespace ui

@@ -38,6 +38,40 @@ void TCustomForm::InvalidateRect(const TRectF& area) {
   const TRect r = Intersection(EnclosingRect(area), {0, 0, clientWidth_, clientHeight_});
   if (r.IsEmpty()) return;
   dirty_.push_back(r);
+  if (inMotionStep_) {
+    markedInStep_ = true;
+  } else {
+    changes_.Changed();
+  }
+}
+
+TCustomForm::TMotionStep::TMotionStep(TCustomForm* form, const TControl* control)
+    : form_(control != nullptr ? form : nullptr), control_(control) {
+  if (form_ == nullptr) return;
+  before_ = control_->AbsoluteRect();
+  outerStep_ = form_->inMotionStep_;
+  outerMarked_ = form_->markedInStep_;
+  form_->inMotionStep_ = true;
+  form_->markedInStep_ = false;
+}
+
+TCustomForm::TMotionStep::~TMotionStep() {
+  if (form_ == nullptr) return;
+  const bool marked = form_->markedInStep_;
+  form_->inMotionStep_ = outerStep_;
+  form_->markedInStep_ = outerMarked_ || marked;
+  if (!marked) return;
+  const TRectF after = control_->AbsoluteRect();
+  // A change that left the box where it was (an opacity), or one that also
+  // moved children by amounts of their own, is no mere move.
+  const bool hasChildControls =
+      std::any_of(control_->Children().begin(), control_->Children().end(),
+                  [](const auto& child) { return child->AsControl() != nullptr; });
+  if (after == before_ || hasChildControls) {
+    form_->changes_.Changed();
+  } else {
+    form_->changes_.Moved(*control_, before_, after);
+  }
 }
 
 void TCustomForm::Show() {
@@ -51,6 +85,7 @@ void TCustomForm::SetSeen(bool seen) {
   seen_ = seen;
   if (!seen_) {
     dirty_.clear();
+    changes_.Shown();
     return;
   }
   InvalidateRect({0, 0, static_cast<float>(clientWidth_), static_cast<float>(clientHeight_)});
@@ -59,12 +94,19 @@ void TCustomForm::SetSeen(bool seen) {
 void TCustomForm::Hide() {
   visible_ = false;
   dirty_.clear();
+  changes_.Shown();
 }
 
 void TCustomForm::PaintIfNeeded() {
   if (dirty_.empty() || !ReadyToPaint()) return;
+  if (!FrameWorthShowing()) {
+    // The animations go on, and the marks add up until a frame shows them.
+    Host().Animations().FrameHeldBack();
+    return;
+  }
   std::vector<TRect> areas;
   areas.swap(dirty_);
+  changes_.Shown();
   PaintAreas(areas);
 }
 

@@ -12,6 +12,7 @@
 #include "ui/model/component.h"
 #include "ui/model/controls.h"
 #include "ui/model/form_host.h"
+#include "ui/model/frame_changes.h"
 
 namespace ui {
 
@@ -65,8 +66,31 @@ class TCustomForm : public TFmxObject {
   }
   const std::vector<TRect>& DirtyAreas() const { return dirty_; }
   /// Redraws and presents whatever was marked since the last turn, once;
-  /// while the window cannot take a frame, the marks wait for a later turn.
+  /// while the window cannot take a frame, or the frame would show nothing a
+  /// person could tell from the last (see FrameWorthShowing), the marks wait
+  /// for a later turn.
   void PaintIfNeeded();
+  /// What changed since the frame last shown.
+  const TFrameChanges& FrameChanges() const { return changes_; }
+
+  /// Marks what changes while it lives as an animation's step of
+  /// `control`'s box: where the box only moved, the frame may wait until it
+  /// has moved far enough to be seen; any other change shows at once. Does
+  /// nothing without a form or a control.
+  class TMotionStep {
+   public:
+    TMotionStep(TCustomForm* form, const TControl* control);
+    ~TMotionStep();
+    TMotionStep(const TMotionStep&) = delete;
+    TMotionStep& operator=(const TMotionStep&) = delete;
+
+   private:
+    TCustomForm* form_;
+    const TControl* control_;
+    TRectF before_;
+    bool outerStep_ = false;
+    bool outerMarked_ = false;
+  };
   /// Whether anybody can see the form's window. While nobody can, nothing
   /// is drawn and no marks are kept; when it can be seen again, the whole
   /// client is drawn once.
@@ -104,6 +128,10 @@ class TCustomForm : public TFmxObject {
   /// False while the window system still reads the last frame from memory
   /// the next one would be drawn in.
   virtual bool ReadyToPaint() const { return true; }
+  /// Whether the changes waiting show something a person could tell from
+  /// the frame last shown, at the form's density; while they do not, the
+  /// frame is neither drawn nor presented, and the animations go on.
+  virtual bool FrameWorthShowing() const { return changes_.WorthAFrame(scale_); }
   /// Hides a form that is not the main one.
   virtual void Hide();
 
@@ -116,6 +144,10 @@ class TCustomForm : public TFmxObject {
   bool visible_ = false;
   bool seen_ = true;
   std::vector<TRect> dirty_;
+  TFrameChanges changes_;
+  // Inside a motion step: what it marks counts as a move, not as a change.
+  bool inMotionStep_ = false;
+  bool markedInStep_ = false;
 };
 
 }  // namespace ui

@@ -7,5 +7,6 @@ namespace ui::win32::probe {
 bool PresentRefused() { return false; }
 void Presented() {}
 bool WindowClassRefused() { return false; }
+bool FakedNotificationState(int&) { return false; }
 
 }  // namespace ui::win32::probe

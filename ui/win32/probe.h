@@ -12,5 +12,9 @@ bool PresentRefused();
 void Presented();
 /// True when registering the window class is to fail as a refused one does.
 bool WindowClassRefused();
+/// True when the user's notification state (QUERY_USER_NOTIFICATION_STATE)
+/// is the one put in `state`, not what Windows says: Wine always says a
+/// session takes notifications.
+bool FakedNotificationState(int& state);
 
 }  // namespace ui::win32::probe

@@ -1,18 +1,32 @@
 #include "ui/win32/window_watch.h"
 
 #include <dwmapi.h>
+#include <shellapi.h>
 #include <wtsapi32.h>
 
 #include <cstring>
 
 #include "ui/win32/display_refresh.h"
+#include "ui/win32/probe.h"
 
 namespace ui::win32 {
 namespace {
 
+static_assert(QUNS_RUNNING_D3D_FULL_SCREEN == 3, "NotificationStateHides counts on it");
+
 // GUID_SESSION_DISPLAY_STATUS: the display of this session off, on or dimmed.
 constexpr GUID kSessionDisplayStatus = {
     0x2b84c20e, 0xad23, 0x4ddf, {0x93, 0xdb, 0x05, 0xff, 0xbd, 0x7e, 0xfc, 0xa5}};
+
+/// The user's notification state, as SHQueryUserNotificationState tells it
+/// (or a test build fakes it); none when Windows cannot say.
+std::optional<int> NotificationState() {
+  int faked = 0;
+  if (probe::FakedNotificationState(faked)) return faked;
+  QUERY_USER_NOTIFICATION_STATE state{};
+  if (FAILED(::SHQueryUserNotificationState(&state))) return std::nullopt;
+  return static_cast<int>(state);
+}
 
 /// The refresh of a monitor's present mode; none when Windows cannot say.
 std::optional<std::chrono::nanoseconds> MonitorRefresh(HMONITOR monitor) {
@@ -47,6 +61,7 @@ WindowWatch::~WindowWatch() {
 void WindowWatch::Shown() {
   shown_ = true;
   Set(THiding::Minimised, ::IsIconic(window_) != 0);
+  CheckFullScreenProgram();
   CheckRefresh(true);
 }
 
@@ -64,7 +79,13 @@ void WindowWatch::Observe(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) Set(THiding::Minimised, false);
       break;
     case WM_DISPLAYCHANGE:
+      // A full-screen program that changed the display's mode has most
+      // likely just started or ended.
+      CheckFullScreenProgram();
       CheckRefresh(true);
+      break;
+    case WM_ACTIVATEAPP:
+      CheckFullScreenProgram();
       break;
     case WM_WINDOWPOSCHANGED:
       CheckRefresh(false);
@@ -88,6 +109,14 @@ void WindowWatch::ObservePowerSetting(LPARAM lParam) {
 void WindowWatch::DispatchPending(bool) {
   if (!shown_ || !cloakCheck_.Due(loop_.Clock().Now())) return;
   Set(THiding::Cloaked, Cloaked());
+  CheckFullScreenProgram();
+}
+
+void WindowWatch::CheckFullScreenProgram() {
+  if (!shown_) return;
+  const std::optional<int> state = NotificationState();
+  // A state Windows cannot tell hides nothing: frames are never lost for it.
+  Set(THiding::FullScreenProgram, state && NotificationStateHides(*state));
 }
 
 bool WindowWatch::Cloaked() const {

@@ -29,8 +29,9 @@ class WindowWatch final : public IEventSource {
   void Observe(UINT message, WPARAM wParam, LPARAM lParam);
 
   // Windows sends nothing when the window is cloaked on another virtual
-  // desktop, so every turn of the loop, which runs at least once a tick,
-  // gets the chance to ask, and asks at most once a second.
+  // desktop, nor when an exclusive full-screen program starts, so every
+  // turn of the loop, which runs at least once a tick, gets the chance to
+  // ask, and asks at most once a second.
   int FileDescriptor() const override { return -1; }
   void DispatchPending(bool readable) override;
   bool FlushAndCheckPending() override { return false; }
@@ -42,6 +43,7 @@ class WindowWatch final : public IEventSource {
   /// may have changed, and tells it when it differs from the last told.
   void CheckRefresh(bool displayChanged);
   bool Cloaked() const;
+  void CheckFullScreenProgram();
 
   IEventLoop& loop_;
   HWND window_;

@@ -4,6 +4,10 @@
 #include <xcb/randr.h>
 #include <xcb/screensaver.h>
 
+#include <algorithm>
+
+#include "ui/core/rect_ops.h"
+
 namespace ui::x11 {
 
 namespace {
@@ -12,7 +16,28 @@ namespace {
 // on the loop's own turns, which come at least once a tick.
 constexpr std::chrono::seconds kPowerReadInterval{1};
 
+// What the sight asks of the focused window, another client's: whether its
+// state or its place changes.
+constexpr std::uint32_t kActiveWindowEvents =
+    XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+
 }  // namespace
+
+bool HidesGauge(const FullScreenCover& cover) {
+  if (!cover.ActiveFullScreen || !cover.ActiveAbove) return false;
+  const TRect shown = Intersection(cover.Gauge, cover.Screen);
+  if (shown.IsEmpty()) return false;
+  return Intersection(shown, cover.Active) == shown;
+}
+
+bool StackedAbove(std::span<const xcb_window_t> stacking, xcb_window_t upper, xcb_window_t lower) {
+  const auto at = [&](xcb_window_t window) {
+    return std::find(stacking.begin(), stacking.end(), window);
+  };
+  const auto upperAt = at(upper);
+  const auto lowerAt = at(lower);
+  return upperAt != stacking.end() && lowerAt != stacking.end() && upperAt > lowerAt;
+}
 
 WindowSight::WindowSight(XConnection& connection, xcb_window_t window, const TRect& bounds,
                          SeenHandler onSeen, RefreshHandler onRefresh)
@@ -26,14 +51,19 @@ WindowSight::WindowSight(XConnection& connection, xcb_window_t window, const TRe
     xcb_screensaver_select_input(c, connection_.Root(), XCB_SCREENSAVER_EVENT_NOTIFY_MASK);
   }
   connection_.WatchRandr();
+  connection_.WatchRoot();
   connection_.AddListener(this);
   ReadScreenSaver();
   ReadDisplayPower();
   ReadCrtcs();
+  ReadActiveWindow();
   ReportSeen();
 }
 
-WindowSight::~WindowSight() { connection_.RemoveListener(this); }
+WindowSight::~WindowSight() {
+  connection_.RemoveListener(this);
+  if (active_ != XCB_WINDOW_NONE && !Ours(active_)) SelectEvents(active_, 0);
+}
 
 void WindowSight::Moved(const TRect& bounds) {
   if (bounds.X == bounds_.X && bounds.Y == bounds_.Y && bounds.Width == bounds_.Width &&
@@ -42,6 +72,10 @@ void WindowSight::Moved(const TRect& bounds) {
   }
   bounds_ = bounds;
   ReportRefresh();
+  if (activeFullScreen_) {
+    ReadFullScreenCover();
+    ReportSeen();
+  }
 }
 
 void WindowSight::SetComposited(bool composited) {
@@ -80,6 +114,79 @@ void WindowSight::ReadHiddenState() {
     if (state.atoms[i] == ewmh._NET_WM_STATE_HIDDEN) signals_.Hidden = true;
   }
   xcb_ewmh_get_atoms_reply_wipe(&state);
+}
+
+bool WindowSight::Ours(xcb_window_t window) const {
+  const xcb_setup_t* setup = xcb_get_setup(connection_.Get());
+  return (window & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
+void WindowSight::SelectEvents(xcb_window_t window, std::uint32_t mask) {
+  // The window may be gone by now: its error is of no interest to anyone.
+  xcb_connection_t* c = connection_.Get();
+  xcb_discard_reply(
+      c, xcb_change_window_attributes_checked(c, window, XCB_CW_EVENT_MASK, &mask).sequence);
+}
+
+void WindowSight::ReadActiveWindow() {
+  xcb_ewmh_connection_t& ewmh = connection_.Ewmh();
+  xcb_window_t active = XCB_WINDOW_NONE;
+  if (!xcb_ewmh_get_active_window_reply(
+          &ewmh, xcb_ewmh_get_active_window(&ewmh, connection_.ScreenNumber()), &active, nullptr)) {
+    active = XCB_WINDOW_NONE;
+  }
+  if (active != active_) {
+    // Our own windows ask for their own events, which must stay as they are.
+    if (active_ != XCB_WINDOW_NONE && !Ours(active_)) SelectEvents(active_, 0);
+    active_ = active;
+    if (active_ != XCB_WINDOW_NONE && !Ours(active_)) SelectEvents(active_, kActiveWindowEvents);
+  }
+  ReadActiveState();
+}
+
+void WindowSight::ReadActiveState() {
+  activeFullScreen_ = false;
+  if (active_ != XCB_WINDOW_NONE && active_ != window_ && !Ours(active_)) {
+    xcb_ewmh_connection_t& ewmh = connection_.Ewmh();
+    xcb_ewmh_get_atoms_reply_t state{};
+    if (xcb_ewmh_get_wm_state_reply(&ewmh, xcb_ewmh_get_wm_state(&ewmh, active_), &state,
+                                    nullptr)) {
+      for (std::uint32_t i = 0; i < state.atoms_len; ++i) {
+        if (state.atoms[i] == ewmh._NET_WM_STATE_FULLSCREEN) activeFullScreen_ = true;
+      }
+      xcb_ewmh_get_atoms_reply_wipe(&state);
+    }
+  }
+  ReadFullScreenCover();
+}
+
+void WindowSight::ReadFullScreenCover() {
+  signals_.BehindFullScreen = false;
+  if (!activeFullScreen_) return;
+  xcb_connection_t* c = connection_.Get();
+  xcb_ewmh_connection_t& ewmh = connection_.Ewmh();
+  // Asked for together: one wait for the server, not four.
+  const auto stackingCookie = xcb_ewmh_get_client_list_stacking(&ewmh, connection_.ScreenNumber());
+  const auto sizeCookie = xcb_get_geometry(c, active_);
+  const auto placeCookie = xcb_translate_coordinates(c, active_, connection_.Root(), 0, 0);
+  const auto screenCookie = xcb_get_geometry(c, connection_.Root());
+  FullScreenCover cover;
+  cover.ActiveFullScreen = true;
+  cover.Gauge = bounds_;
+  xcb_ewmh_get_windows_reply_t stacking{};
+  if (xcb_ewmh_get_client_list_stacking_reply(&ewmh, stackingCookie, &stacking, nullptr)) {
+    cover.ActiveAbove =
+        StackedAbove(std::span(stacking.windows, stacking.windows_len), active_, window_);
+    xcb_ewmh_get_windows_reply_wipe(&stacking);
+  }
+  auto size = GetReply<xcb_get_geometry_reply_t>(c, xcb_get_geometry_reply, sizeCookie);
+  auto place =
+      GetReply<xcb_translate_coordinates_reply_t>(c, xcb_translate_coordinates_reply, placeCookie);
+  auto screen = GetReply<xcb_get_geometry_reply_t>(c, xcb_get_geometry_reply, screenCookie);
+  if (!size || !place || !screen) return;
+  cover.Active = {place->dst_x, place->dst_y, size->width, size->height};
+  cover.Screen = {0, 0, screen->width, screen->height};
+  signals_.BehindFullScreen = HidesGauge(cover);
 }
 
 void WindowSight::ReadCrtcs() {
@@ -125,8 +232,25 @@ void WindowSight::HandleEvent(const xcb_generic_event_t& event) {
     }
     case XCB_PROPERTY_NOTIFY: {
       const auto& e = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-      if (e.window != window_ || e.atom != connection_.Ewmh()._NET_WM_STATE) return;
-      ReadHiddenState();
+      xcb_ewmh_connection_t& ewmh = connection_.Ewmh();
+      if (e.window == window_ && e.atom == ewmh._NET_WM_STATE) {
+        ReadHiddenState();
+      } else if (e.window == connection_.Root() && e.atom == ewmh._NET_ACTIVE_WINDOW) {
+        ReadActiveWindow();
+      } else if (e.window == connection_.Root() && e.atom == ewmh._NET_CLIENT_LIST_STACKING &&
+                 activeFullScreen_) {
+        ReadFullScreenCover();
+      } else if (e.window == active_ && e.atom == ewmh._NET_WM_STATE) {
+        ReadActiveState();
+      } else {
+        return;
+      }
+      break;
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+      const auto& e = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+      if (!activeFullScreen_ || (e.window != active_ && e.window != connection_.Root())) return;
+      ReadFullScreenCover();
       break;
     }
     default:
@@ -149,6 +273,7 @@ bool WindowSight::HandleExtensionEvent(const xcb_generic_event_t& event, std::ui
       (type == connection_.RandrEventBase() + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
        type == connection_.RandrEventBase() + XCB_RANDR_NOTIFY)) {
     ReadCrtcs();
+    if (activeFullScreen_) ReadFullScreenCover();
     return true;
   }
   return false;

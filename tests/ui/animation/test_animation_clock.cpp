@@ -186,6 +186,41 @@ TEST_F(AnimationClockTest, FrameRateChangeKeepsTheReferenceTime) {
   EXPECT_FLOAT_EQ(circle->Width(), 30);
 }
 
+TEST_F(AnimationClockTest, AStillLoopLetsTheLoopSleepAndItsFramesAreMadeUpWhenItWakes) {
+  // A pulse of no amplitude: its legs run from 130 to 130.
+  auto& pulse = Grow(130, 0.2);
+  pulse.StartValue = 130;
+  pulse.Loop = true;
+  pulse.AutoReverse = true;
+  pulse.Start();
+  EXPECT_TRUE(Clock().Sleeping());
+  EXPECT_FALSE(app.Timers().TimeUntilNext().has_value()) << "nothing to wake for";
+
+  // The loop wakes 310 ms on, for something else: the 31 frames it slept
+  // through come first, each 10 ms long, so that the pulse is where an
+  // awake loop has it: a leg out and 110 ms back.
+  clock.Advance(310ms);
+  app.Timers().CatchUp();
+  // Then that something sets the pulse swinging.
+  pulse.StopValue = 230;
+  Clock().SleepWhileStill();
+  EXPECT_FALSE(Clock().Sleeping());
+  EXPECT_EQ(app.Timers().TimeUntilNext(), 10ms);
+  Frame(0.01);
+  EXPECT_NEAR(circle->Width(), 170, 1e-3);
+}
+
+TEST_F(AnimationClockTest, AFrameHeldBackLeavesTheNextToTheClocksOwnTimer) {
+  Clock().SetDisplayRefresh(16'666'667ns);
+  Grow(100, 1).Start();
+  Clock().SetPacedByDisplay(true);
+  EXPECT_EQ(app.Timers().TimeUntilNext(), ui::TAnimationClock::kDisplayPacedFallback);
+  // The display asks only after a frame it was shown: the next comes a refresh on.
+  Clock().FrameHeldBack();
+  EXPECT_FALSE(Clock().PacedByDisplay());
+  EXPECT_EQ(app.Timers().TimeUntilNext(), 16'666'667ns);
+}
+
 TEST(AnimationClockLifetime, AnimationOutlivingTheLoopIsLeftAloneSafely) {
   testing_support::FakeClock clock;
   auto app = std::make_unique<ui::TApplication>(clock);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "support/fake_clock.h"
@@ -98,6 +99,75 @@ TEST(TimerQueue, AnErrorInOneHandlerIsReportedAndTheOthersStillRun) {
   timers.RunExpired();
   EXPECT_EQ(errors, 1);
   EXPECT_EQ(ticks, 1);
+}
+
+TEST(QuietTimer, WakesNobodyAndIsMadeUpExpiryByExpiryBeforeWhatCameAfter) {
+  FakeClock clock;
+  ui::TimerQueue timers(clock);
+  const auto start = clock.Now();
+  std::vector<std::pair<char, std::chrono::nanoseconds>> runs;
+  const ui::TimerId quiet =
+      timers.Start(10ms, [&] { runs.emplace_back('q', timers.Now() - start); });
+  timers.SetQuiet(quiet, [] { return true; });
+  // Started after the quiet one: where their expiries fall together, the
+  // quiet one's comes first, as it would have with the loop awake.
+  timers.Start(40ms, [&] { runs.emplace_back('t', timers.Now() - start); }, /*oneShot=*/true);
+  EXPECT_TRUE(timers.IsQuiet(quiet));
+  EXPECT_EQ(timers.TimeUntilNext(), 40ms) << "the loop sleeps until the ordinary timer";
+
+  clock.Advance(45ms);
+  timers.RunExpired();
+  const std::vector<std::pair<char, std::chrono::nanoseconds>> expected{
+      {'q', 10ms}, {'q', 20ms}, {'q', 30ms}, {'q', 40ms}, {'t', 45ms}};
+  EXPECT_EQ(runs, expected);
+  EXPECT_EQ(timers.Now(), clock.Now()) << "outside a made-up expiry, now is now";
+  EXPECT_FALSE(timers.TimeUntilNext().has_value());
+}
+
+TEST(QuietTimer, CatchUpStopsAtTheFirstOrdinaryTimerDueAndRunExpiredGoesOnFromThere) {
+  FakeClock clock;
+  ui::TimerQueue timers(clock);
+  std::vector<char> runs;
+  timers.Start(25ms, [&] { runs.push_back('t'); }, /*oneShot=*/true);
+  const ui::TimerId quiet = timers.Start(10ms, [&] { runs.push_back('q'); });
+  timers.SetQuiet(quiet, [] { return true; });
+  clock.Advance(40ms);
+  timers.CatchUp();
+  EXPECT_EQ(runs, (std::vector<char>{'q', 'q'}));
+  // What came after the ordinary timer is no longer made up one by one: the
+  // loop was not asleep then, it was busy with that timer.
+  timers.RunExpired();
+  EXPECT_EQ(runs, (std::vector<char>{'q', 'q', 't', 'q'}));
+  EXPECT_TRUE(timers.IsQuiet(quiet));
+}
+
+TEST(QuietTimer, OnceItNeedNoLongerBeQuietWhatItMissedCollapsesIntoOneRun) {
+  FakeClock clock;
+  ui::TimerQueue timers(clock);
+  const auto start = clock.Now();
+  std::vector<std::chrono::nanoseconds> runs;
+  const ui::TimerId quiet = timers.Start(10ms, [&] { runs.push_back(timers.Now() - start); });
+  int asked = 0;
+  timers.SetQuiet(quiet, [&] { return ++asked <= 2; });
+  clock.Advance(55ms);
+  timers.RunExpired();
+  EXPECT_EQ(runs, (std::vector<std::chrono::nanoseconds>{10ms, 20ms, 55ms}));
+  EXPECT_FALSE(timers.IsQuiet(quiet));
+  EXPECT_EQ(timers.TimeUntilNext(), 5ms) << "back on its grid of expiries";
+}
+
+TEST(QuietTimer, AJumpOfTheClockCostsABoundedBurstWhoseFirstRunCarriesTheRest) {
+  FakeClock clock;
+  ui::TimerQueue timers(clock);
+  const auto start = clock.Now();
+  std::vector<std::chrono::nanoseconds> runs;
+  const ui::TimerId quiet = timers.Start(10ms, [&] { runs.push_back(timers.Now() - start); });
+  timers.SetQuiet(quiet, [] { return true; });
+  clock.Advance(std::chrono::hours(10));
+  timers.RunExpired();
+  ASSERT_FALSE(runs.empty());
+  EXPECT_LE(runs.size(), 10'000u);
+  EXPECT_EQ(runs.back(), std::chrono::hours(10)) << "the last expiry is made up at its time";
 }
 
 }  // namespace

@@ -30,6 +30,11 @@ class RememberedPlacesFile : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
+  /// The file's name as the program takes it: UTF-8.
+  std::string File() const {
+    const std::u8string name = file_.u8string();
+    return std::string(name.begin(), name.end());
+  }
   fs::path dir_;
   fs::path file_;
 };
@@ -39,8 +44,8 @@ TEST_F(RememberedPlacesFile, IsMadeThenReplacedWholeAndReadBack) {
   const std::vector<TRememberedPlace> second{{"\\\\.\\DISPLAY2", 1280, 1024, -100, 20},
                                              first.front()};
   for (const auto& places : {first, second}) {
-    EXPECT_EQ(ui::StoreRememberedPlaces(file_, places), std::nullopt);
-    const ui::TRememberedPlaces read = ui::LoadRememberedPlaces(file_);
+    EXPECT_EQ(ui::StoreRememberedPlaces(File(), places), std::nullopt);
+    const ui::TRememberedPlaces read = ui::LoadRememberedPlaces(File());
     EXPECT_EQ(read.Error, "");
     EXPECT_EQ(read.Places, places);
     EXPECT_FALSE(fs::exists(fs::path(file_) += L".new"));
@@ -49,8 +54,8 @@ TEST_F(RememberedPlacesFile, IsMadeThenReplacedWholeAndReadBack) {
 
 TEST_F(RememberedPlacesFile, AFolderInTheWayIsAnErrorAndLeavesNoTemporaryFile) {
   fs::create_directories(file_);
-  EXPECT_EQ(ui::LoadRememberedPlaces(file_).Error, "is not a file");
-  EXPECT_TRUE(ui::StoreRememberedPlaces(file_, {{"\\\\.\\DISPLAY1", 1, 1, 0, 0}}).has_value());
+  EXPECT_EQ(ui::LoadRememberedPlaces(File()).Error, "is not a file");
+  EXPECT_TRUE(ui::StoreRememberedPlaces(File(), {{"\\\\.\\DISPLAY1", 1, 1, 0, 0}}).has_value());
   EXPECT_TRUE(fs::is_directory(file_));
   EXPECT_FALSE(fs::exists(fs::path(file_) += L".new"));
 }
@@ -59,8 +64,9 @@ TEST(RememberedPlacesFileName, LivesUnderLocalAppDataAndNowhereWithoutIt) {
   const wchar_t* old = ::_wgetenv(L"LOCALAPPDATA");
   const std::optional<std::wstring> saved = old ? std::optional<std::wstring>(old) : std::nullopt;
   ::_wputenv_s(L"LOCALAPPDATA", L"C:\\Users\\J\u00f6rg\\AppData\\Local");
+  // UTF-8, as every path the program keeps.
   EXPECT_EQ(ui::RememberedPlacesFile(),
-            fs::path(L"C:\\Users\\J\u00f6rg\\AppData\\Local\\cpu-gauge\\position"));
+            "C:\\Users\\J\xc3\xb6rg\\AppData\\Local\\cpu-gauge\\position");
   // An empty value removes the variable.
   ::_wputenv_s(L"LOCALAPPDATA", L"");
   EXPECT_EQ(ui::RememberedPlacesFile(), std::nullopt);

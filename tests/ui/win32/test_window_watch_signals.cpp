@@ -38,6 +38,21 @@ TEST(DisplayStatusShows, OnlyAnOffDisplayHidesTheGauge) {
   EXPECT_TRUE(ui::win32::DisplayStatusShows(7));  // unknown: keep drawing
 }
 
+TEST(NotificationStateHides, OnlyAnExclusiveFullScreenProgramHidesTheGauge) {
+  struct Case {
+    int State;
+    bool Hides;
+  };
+  // Not present, busy (a borderless full-screen window, over which a topmost
+  // one still shows), Direct3D full-screen, presenting, accepting, quiet
+  // time, an app's own, and one this program does not know.
+  const Case cases[] = {{1, false}, {2, false}, {3, true},  {4, false},
+                        {5, false}, {6, false}, {7, false}, {42, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ui::win32::NotificationStateHides(c.State), c.Hides) << "state " << c.State;
+  }
+}
+
 TEST(SeenSignals, TellsOnlyChangesOfTheWholeAndNeedsEveryHidingToEnd) {
   SeenSignals seen;
   EXPECT_TRUE(seen.Seen());
