@@ -88,6 +88,7 @@ struct FakeWindow final : ui::IBackendWindow {
   bool ReadyToDraw() const override { return true; }
   void Show() override {}
   void Move(int, int) override {}
+  void SetBounds(const ui::TRect&) override {}
   std::optional<ui::TPointF> PointerInWindow() const override { return std::nullopt; }
   bool CapturePointer() override { return true; }
   void ReleasePointer() override {}
@@ -152,7 +153,6 @@ class PlannedForm1 : public TForm1 {
       run.Clock.Advance(kProbeHold);
       return 2394.4567;
     };
-    SetScale(run.Plan.Scale);
   }
 };
 
@@ -190,6 +190,8 @@ TRunRecord RunGauge(const TRunPlan& plan) {
   TRunRecord record;
   ui::TApplication app{clock};
   app.Choices.ReducedMotion = false;
+  // The window draws at the user's scale times the desktop's, 1 here.
+  app.Choices.Scale = plan.Scale;
   TGauge* gauge = nullptr;
   app.UseWindowSystem(std::make_unique<FakeWindowSystem>([&] {
     record.Shown.push_back({clock.Now(), gauge->Circle3->AbsoluteRect(), gauge->Circle3->Width(),
