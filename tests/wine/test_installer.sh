@@ -114,7 +114,12 @@ mkdir -p "$(dirname "$PLACES")"
 printf '%s\n' '1366x768 900 330 \\.\DISPLAY1' >"$PLACES"
 msi /x "$(windows_path "$MSI")" /qn
 expect_equal "the exit code of the uninstall" "$STATUS" "0"
-expect_left "$(dirname "$PLACES")" "$PLACES"
+# Its folder may be there already, from a gauge run in the prefix before.
+kept=()
+for path in "$(dirname "$PLACES")" "$PLACES"; do
+  grep -qxF "$path" "$WORK/profile.before" || kept+=("$path")
+done
+expect_left "${kept[@]}"
 
 note "start at sign-in, and upgrades"
 use_prefix upgrades
