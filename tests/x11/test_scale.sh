@@ -48,7 +48,7 @@ before=$(centre)
 
 note "the setting changes to 192 dpi while the gauge runs"
 publish_dpi 192
-wait_until 10 size_is 840x840 || fail "the window did not grow to 840 at 192 dpi: $(gauge_size)"
+wait_until 10 size_is 840x840 || fail "the window did not grow to 840 at 192 dpi: $(gauge_size) $(cat "$WORK/xsettingsd.log") $(ps -p "$XSETTINGSD_PID" -o stat=,cmd=)"
 expect_equal "the disc's centre after growing" "$(centre)" "$before"
 
 note "a drag at 2x"

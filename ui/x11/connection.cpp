@@ -293,6 +293,39 @@ void XConnection::WatchRoot() {
   xcb_change_window_attributes(connection_, Root(), XCB_CW_EVENT_MASK, &mask);
 }
 
+bool XConnection::SelectForeignEvents(xcb_window_t window, std::uint32_t mask, bool check) {
+  foreignMasks_[window].push_back(mask);
+  return ApplyForeignMask(window, check);
+}
+
+void XConnection::DeselectForeignEvents(xcb_window_t window, std::uint32_t mask) {
+  const auto found = foreignMasks_.find(window);
+  if (found == foreignMasks_.end()) return;
+  std::vector<std::uint32_t>& masks = found->second;
+  if (const auto one = std::find(masks.begin(), masks.end(), mask); one != masks.end()) {
+    masks.erase(one);
+  }
+  ApplyForeignMask(window, false);
+  if (masks.empty()) foreignMasks_.erase(found);
+}
+
+bool XConnection::ApplyForeignMask(xcb_window_t window, bool check) {
+  std::uint32_t mask = 0;
+  for (const std::uint32_t asked : foreignMasks_[window]) mask |= asked;
+  const xcb_void_cookie_t cookie =
+      xcb_change_window_attributes_checked(connection_, window, XCB_CW_EVENT_MASK, &mask);
+  if (!check) {
+    // The window may be gone by now: its error is of no interest to anyone.
+    xcb_discard_reply(connection_, cookie.sequence);
+    return true;
+  }
+  if (xcb_generic_error_t* error = xcb_request_check(connection_, cookie)) {
+    std::free(error);
+    return false;
+  }
+  return true;
+}
+
 void XConnection::WatchRandr() {
   if (watchingRandr_ || !HasRandrCrtcs()) return;
   watchingRandr_ = true;

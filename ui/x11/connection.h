@@ -6,6 +6,8 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +90,16 @@ class XConnection final : public IEventSource {
   /// place for it, since each selection replaces this client's last one.
   void WatchRandr();
 
+  /// Asks for `mask`'s events of another program's window (the settings
+  /// manager's, the active window). The server keeps one mask per client and
+  /// window, so every part of the program asks here: each gets its events
+  /// until it lets go, whoever else watches the same window, even one that
+  /// went and whose number the server has given to another. With `check`,
+  /// false when the window is gone.
+  bool SelectForeignEvents(xcb_window_t window, std::uint32_t mask, bool check = false);
+  /// Lets go of what one SelectForeignEvents of `mask` asked for.
+  void DeselectForeignEvents(xcb_window_t window, std::uint32_t mask);
+
   void AddListener(IEventListener* listener);
   void RemoveListener(IEventListener* listener);
 
@@ -98,6 +110,8 @@ class XConnection final : public IEventSource {
 
  private:
   void QueryExtensions();
+  /// Sets our mask on `window` to what every part still asks of it.
+  bool ApplyForeignMask(xcb_window_t window, bool check);
   void InternAtoms();
   /// The event looked ahead at first, then whatever has arrived; null when
   /// none. Reads the socket at most once while `readable`, and clears it then.
@@ -129,6 +143,8 @@ class XConnection final : public IEventSource {
   xcb_timestamp_t lastTime_ = XCB_CURRENT_TIME;
   XcbPtr<xcb_generic_event_t> queued_;
   std::vector<IEventListener*> listeners_;
+  // What each part of the program asked of other programs' windows.
+  std::map<xcb_window_t, std::vector<std::uint32_t>> foreignMasks_;
 };
 
 /// A request's reply, or null when the request failed; any error is dropped.

@@ -62,7 +62,8 @@ WindowSight::WindowSight(XConnection& connection, xcb_window_t window, const TRe
 
 WindowSight::~WindowSight() {
   connection_.RemoveListener(this);
-  if (active_ != XCB_WINDOW_NONE && !Ours(active_)) SelectEvents(active_, 0);
+  if (active_ != XCB_WINDOW_NONE && !Ours(active_))
+    connection_.DeselectForeignEvents(active_, kActiveWindowEvents);
 }
 
 void WindowSight::Moved(const TRect& bounds) {
@@ -121,13 +122,6 @@ bool WindowSight::Ours(xcb_window_t window) const {
   return (window & ~setup->resource_id_mask) == setup->resource_id_base;
 }
 
-void WindowSight::SelectEvents(xcb_window_t window, std::uint32_t mask) {
-  // The window may be gone by now: its error is of no interest to anyone.
-  xcb_connection_t* c = connection_.Get();
-  xcb_discard_reply(
-      c, xcb_change_window_attributes_checked(c, window, XCB_CW_EVENT_MASK, &mask).sequence);
-}
-
 void WindowSight::ReadActiveWindow() {
   xcb_ewmh_connection_t& ewmh = connection_.Ewmh();
   xcb_window_t active = XCB_WINDOW_NONE;
@@ -137,9 +131,11 @@ void WindowSight::ReadActiveWindow() {
   }
   if (active != active_) {
     // Our own windows ask for their own events, which must stay as they are.
-    if (active_ != XCB_WINDOW_NONE && !Ours(active_)) SelectEvents(active_, 0);
+    if (active_ != XCB_WINDOW_NONE && !Ours(active_))
+      connection_.DeselectForeignEvents(active_, kActiveWindowEvents);
     active_ = active;
-    if (active_ != XCB_WINDOW_NONE && !Ours(active_)) SelectEvents(active_, kActiveWindowEvents);
+    if (active_ != XCB_WINDOW_NONE && !Ours(active_))
+      connection_.SelectForeignEvents(active_, kActiveWindowEvents);
   }
   ReadActiveState();
 }

@@ -99,7 +99,6 @@ class WindowSight final : public IEventListener {
   /// Whether the focused full-screen window hides the gauge where it is now.
   void ReadFullScreenCover();
   bool Ours(xcb_window_t window) const;
-  void SelectEvents(xcb_window_t window, std::uint32_t mask);
   void ReportSeen();
   void ReportRefresh();
   bool HandleExtensionEvent(const xcb_generic_event_t& event, std::uint8_t type);

@@ -14,6 +14,9 @@
 namespace ui::x11 {
 namespace {
 
+constexpr std::uint32_t kOwnerEvents =
+    XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+
 xcb_atom_t Intern(xcb_connection_t* c, xcb_intern_atom_cookie_t cookie) {
   auto reply = GetReply<xcb_intern_atom_reply_t>(c, xcb_intern_atom_reply, cookie);
   return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
@@ -54,23 +57,22 @@ XSettingsWatch::XSettingsWatch(XConnection& connection, TDesktopMotion* motion,
   FollowOwner();
 }
 
-XSettingsWatch::~XSettingsWatch() { connection_.RemoveListener(this); }
+XSettingsWatch::~XSettingsWatch() {
+  if (owner_ != XCB_WINDOW_NONE) connection_.DeselectForeignEvents(owner_, kOwnerEvents);
+  connection_.RemoveListener(this);
+}
 
 void XSettingsWatch::FollowOwner() {
   xcb_connection_t* c = connection_.Get();
   auto owner = GetReply<xcb_get_selection_owner_reply_t>(c, xcb_get_selection_owner_reply,
                                                          xcb_get_selection_owner(c, selection_));
+  if (owner_ != XCB_WINDOW_NONE) connection_.DeselectForeignEvents(owner_, kOwnerEvents);
   owner_ = owner ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
-  if (owner_ != XCB_WINDOW_NONE) {
-    // The owner's window may be gone already; then the server refuses, and
-    // the next owner will be told of.
-    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_generic_error_t* error = xcb_request_check(
-        c, xcb_change_window_attributes_checked(c, owner_, XCB_CW_EVENT_MASK, &mask));
-    if (error != nullptr) {
-      std::free(error);
-      owner_ = XCB_WINDOW_NONE;
-    }
+  // The owner's window may be gone already; then the server refuses, and
+  // the next owner will be told of.
+  if (owner_ != XCB_WINDOW_NONE && !connection_.SelectForeignEvents(owner_, kOwnerEvents, true)) {
+    connection_.DeselectForeignEvents(owner_, kOwnerEvents);
+    owner_ = XCB_WINDOW_NONE;
   }
   ReadSettings();
 }
