@@ -53,10 +53,12 @@ bool SamePicture(const TShownFrame& a, const TShownFrame& b) {
 /// A frame where a pulse's leg ends: the glow at rest or at its full size.
 bool AtATurn(const TShownFrame& f) { return f.GlowSize == 130 || f.GlowSize == f.PulseEnd; }
 
-/// How far, in logical pixels, the glow's farthest edge moved between two frames.
+/// How far, in logical pixels, the glow's edge moved between two frames as
+/// it grows and shrinks about its centre: half its change of size.
 float EdgeShift(const TShownFrame& a, const TShownFrame& b) {
-  return std::max({std::abs(a.Glow.Left - b.Glow.Left), std::abs(a.Glow.Top - b.Glow.Top),
-                   std::abs(a.Glow.Right - b.Glow.Right), std::abs(a.Glow.Bottom - b.Glow.Bottom)});
+  return std::max(std::abs(a.Glow.Width() - b.Glow.Width()),
+                  std::abs(a.Glow.Height() - b.Glow.Height())) /
+         2;
 }
 
 /// The frames of an every-refresh run that a person could tell apart, at
@@ -162,13 +164,14 @@ class PlannedForm1 : public TForm1 {
 class EveryRefreshForm1 : public PlannedForm1 {
  public:
   explicit EveryRefreshForm1(ui::TApplication& application) : PlannedForm1(application) {
-    auto& hidden = static_cast<ui::TLayout&>(AddObject(std::make_unique<ui::TLayout>()));
+    auto& hidden = static_cast<ui::TCircle&>(AddObject(std::make_unique<ui::TCircle>()));
     hidden.Visible = false;
-    auto& awake = static_cast<ui::TFloatAnimation&>(
-        hidden.AddObject(std::make_unique<ui::TFloatAnimation>()));
-    awake.PropertyName = "Width";
-    awake.StartValue = 0;
-    awake.StopValue = 1;
+    // A colour changes in every frame, so no frame of it may be slept through.
+    auto& awake = static_cast<ui::TColorAnimation&>(
+        hidden.AddObject(std::make_unique<ui::TColorAnimation>()));
+    awake.PropertyName = "Fill.Color";
+    awake.StartValue = 0xFF000000;
+    awake.StopValue = 0xFFFFFFFF;
     awake.Loop = true;
     awake.AutoReverse = true;
     // Set going after the tick's own work, so that the frames keep the grid
@@ -252,9 +255,14 @@ TEST(FramesShown, AreThoseOfTheEveryRefreshRunThatAPersonCanTellApart) {
       // A glow whose edge moves pixels a frame is shown in every one.
       EXPECT_EQ(sieved.Shown.size(), every.Shown.size());
     } else if (c.Load * c.Scale <= 2) {
-      // Its edge moves a sixth of a pixel a frame: nearly half the frames wait.
-      EXPECT_LT(sieved.Shown.size() * 10, every.Shown.size() * 6);
+      // Its edge moves a twelfth of a pixel a frame: most frames wait.
+      EXPECT_LT(sieved.Shown.size() * 2, every.Shown.size());
     }
+    // The loop wakes for the frames it shows and for the ticks, and sleeps
+    // through the rest: it made them up, each at its own time, as it woke.
+    const auto wakes = static_cast<std::size_t>(std::count_if(
+        sieved.Waits.begin(), sieved.Waits.end(), [](const auto& w) { return w.second > 0ns; }));
+    EXPECT_LE(wakes, sieved.Shown.size() + 2 * sieved.TickTimes.size() + 2);
   }
 }
 

@@ -121,6 +121,36 @@ bool TAnimation::Still() const {
          HoldsStill(*target_, targetName_);
 }
 
+int TAnimation::FramesUnseen(double seconds, int most) {
+  if (Still()) return kNeverSeen;
+  // A delay's frames go by on time: where the loop is held up, one frame
+  // carries all of it.
+  if (!running_ || !(seconds > 0) || delayLeft_ > 0 || Parent() != boundParent_) return 0;
+  const auto* control = dynamic_cast<const TControl*>(target_);
+  const TCustomForm* form = Root();
+  if (control == nullptr || form == nullptr) return 0;
+  const TFrameChanges& changes = form->FrameChanges();
+  if (changes.MustShow()) return 0;
+  const TRectF shown = changes.ShownBox(*control);
+  // The coming frames as AdvanceLeg will make them, with nothing changed.
+  const double length = LegLength();
+  double time = time_;
+  for (int frame = 1; frame <= most; ++frame) {
+    time += forward_ ? seconds : -seconds;
+    if ((forward_ && time >= length) || (!forward_ && time <= 0)) return frame - 1;
+    const std::optional<float> value =
+        FloatAt(InterpolateValue(time / length, Interpolation, AnimationType));
+    const std::optional<TRectF> box =
+        value ? control->AbsoluteRectWithFloat(targetName_, *value) : std::nullopt;
+    if (!box) return 0;
+    if (TFrameChanges::Shift(*control, shown, *box) * form->Scale() >=
+        TFrameChanges::kLeastVisibleShift) {
+      return frame - 1;
+    }
+  }
+  return most;
+}
+
 void TAnimation::AdvanceLeg(double seconds) {
   time_ += forward_ ? seconds : -seconds;
   const double length = LegLength();
@@ -193,12 +223,16 @@ void TFloatAnimation::TakeStartValue(const TPersistent& object, std::string_view
 
 void TFloatAnimation::ApplyProgress(TPersistent& object, std::string_view name, double t) {
   // StopValue is read now, so a change made while a leg runs shows in the very next frame.
-  const double value = StartValue + (static_cast<double>(StopValue) - StartValue) * t;
-  object.SetFloatProperty(name, static_cast<float>(value));
+  object.SetFloatProperty(name, *FloatAt(t));
 }
 
 bool TFloatAnimation::HoldsStill(const TPersistent& object, std::string_view name) const {
   return StartValue == StopValue && object.GetFloatProperty(name) == StartValue;
+}
+
+std::optional<float> TFloatAnimation::FloatAt(double t) const {
+  // As ApplyProgress works it out, to the bit.
+  return static_cast<float>(StartValue + (static_cast<double>(StopValue) - StartValue) * t);
 }
 
 bool TColorAnimation::HasProperty(const TPersistent& object, std::string_view name) const {

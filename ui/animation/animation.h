@@ -48,7 +48,11 @@ class TAnimation : public TFmxObject, public IClockedAnimation {
   bool Running() const override { return running_; }
   /// A looping animation whose every value is the one its property holds
   /// now: its frames move only its own phase.
-  bool Still() const override;
+  bool Still() const;
+  /// Where it moves a control's box, the frames before the one that moves
+  /// it far enough to be seen, or ends a leg (see TFrameChanges); none for
+  /// anything else, which shows in every frame.
+  int FramesUnseen(double seconds, int most) override;
 
   /// (Re)starts from the first leg. Does nothing while the parent lacks the
   /// property or no event loop exists to drive it.
@@ -79,6 +83,12 @@ class TAnimation : public TFmxObject, public IClockedAnimation {
   virtual void ApplyProgress(TPersistent& object, std::string_view name, double t) = 0;
   /// Whether every progress gives the property the value it holds now.
   virtual bool HoldsStill(const TPersistent& object, std::string_view name) const = 0;
+  /// The value a float property takes at the eased progress `t`; none where
+  /// the animated property is not a float one.
+  virtual std::optional<float> FloatAt(double t) const {
+    (void)t;
+    return std::nullopt;
+  }
 
  private:
   void ClockGone() override { clock_ = nullptr; }
@@ -121,6 +131,7 @@ class TFloatAnimation : public TAnimation {
   void TakeStartValue(const TPersistent& object, std::string_view name) override;
   void ApplyProgress(TPersistent& object, std::string_view name, double t) override;
   bool HoldsStill(const TPersistent& object, std::string_view name) const override;
+  std::optional<float> FloatAt(double t) const override;
 };
 
 /// Moves a colour property ("Fill.Color") between two colours, channel by channel.

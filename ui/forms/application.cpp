@@ -112,8 +112,8 @@ void TApplication::DoIdleWork() {
       HandleException(std::current_exception());
     }
   }
-  // A handler may have set a still animation going, or stilled the last.
-  animations_.SleepWhileStill();
+  // A handler may have set an animation going, or changed how far it goes.
+  animations_.SleepThroughUnseenFrames();
 }
 
 bool TApplication::FlushSources() {

@@ -80,21 +80,35 @@ void TAnimationClock::SetPaused(bool paused) {
 void TAnimationClock::ArmTimer() {
   if (paused_ || !CanRun()) return;
   timer_ = queue_.Start(period_, [this] { Frame(); });
-  SleepWhileStill();
+  SleepThroughUnseenFrames();
 }
 
-bool TAnimationClock::AllStill() const {
-  return released_.empty() && std::all_of(animations_.begin(), animations_.end(),
-                                          [](auto* a) { return a == nullptr || a->Still(); });
+int TAnimationClock::FramesUnseen() {
+  if (!released_.empty()) return 0;
+  const double seconds = std::chrono::duration<double>(period_).count();
+  int fewest = IClockedAnimation::kNeverSeen;
+  for (IClockedAnimation* animation : animations_) {
+    if (animation == nullptr) continue;
+    fewest = std::min(fewest, animation->FramesUnseen(seconds, kMostUnseen));
+    if (fewest == 0) break;
+  }
+  return fewest;
 }
 
-void TAnimationClock::SleepWhileStill() {
+void TAnimationClock::SleepThroughUnseenFrames() {
   if (timer_ == kNoTimer) return;
+  const int unseen = FramesUnseen();
+  if (unseen == 0) {
+    queue_.SetQuiet(timer_, nullptr);
+    return;
+  }
   // Asked again before each frame is made up: a handler that ran meanwhile
-  // may have set an animation going, and from then on frames are due at
-  // once, the first of them carrying all the time since the last.
-  queue_.SetQuiet(timer_, AllStill() ? std::function<bool()>([this] { return AllStill(); })
-                                     : std::function<bool()>());
+  // may have changed an animation, and from then on frames are due at once,
+  // the first of them carrying all the time since the last.
+  const std::optional<int> wakeAfter =
+      unseen == IClockedAnimation::kNeverSeen ? std::nullopt : std::optional<int>(unseen);
+  queue_.SetQuiet(
+      timer_, [this] { return FramesUnseen() > 0; }, wakeAfter);
 }
 
 void TAnimationClock::Add(IClockedAnimation& animation) {
@@ -158,7 +172,7 @@ void TAnimationClock::Frame() {
   }
   FreeReleased();
   StopTimerIfIdle();
-  SleepWhileStill();
+  SleepThroughUnseenFrames();
 }
 
 void TAnimationClock::AdvanceAnimations(double seconds) {

@@ -1,11 +1,13 @@
 #pragma once
 /// The one clock that drives every running animation: a timer of the event
 /// loop that runs only while something animates and hands each animation the
-/// wall time that passed since the previous frame. While no frame would
-/// change anything but the animations' own phase, the loop sleeps through
-/// them and they are made up, each at its own time, when it next wakes.
+/// wall time that passed since the previous frame. Through the frames that
+/// would show nothing a person could tell from the last one shown (all of
+/// them while no animation changes anything but its own phase) the loop
+/// sleeps, and they are made up, each at its own time, when it next wakes.
 
 #include <chrono>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -20,9 +22,13 @@ class IClockedAnimation {
  public:
   virtual void ProcessTick(double seconds) = 0;
   virtual bool Running() const = 0;
-  /// Whether the coming frames would change nothing outside the animation
-  /// itself, whatever time they carry: they may wait and be made up later.
-  virtual bool Still() const = 0;
+  /// How many of the coming frames, each `seconds` long, would show nothing
+  /// a person could tell from the frame last shown, up to `most`: the loop
+  /// may sleep through them, and they are made up when it wakes.
+  /// kNeverSeen where its frames change nothing outside itself, whatever
+  /// time they carry; 0 where the next frame must be made on time.
+  virtual int FramesUnseen(double seconds, int most) = 0;
+  static constexpr int kNeverSeen = std::numeric_limits<int>::max();
   /// The clock is going, or has let the animation go: it must not be told again.
   virtual void ClockGone() = 0;
   /// Frees the animation through the tree that owns it; nothing happens
@@ -105,13 +111,17 @@ class TAnimationClock final : public IFramePacing {
   bool CanRun() const { return !queue_.IsShutDown(); }
   /// Whether the frame timer is armed.
   bool Ticking() const { return queue_.IsRunning(timer_); }
-  /// Lets the loop sleep through the frames while every animation is still,
-  /// and wakes it for them again once one is not; the loop asks before it
-  /// waits, since a handler may have set a still animation going.
-  void SleepWhileStill();
+  /// Lets the loop sleep through the coming frames that would show nothing
+  /// (see IClockedAnimation::FramesUnseen), and wakes it for the first that
+  /// would; the loop asks before it waits, since a handler may have set an
+  /// animation going.
+  void SleepThroughUnseenFrames();
   /// Whether the loop sleeps through the frames for now: they are made up
   /// when it next wakes.
   bool Sleeping() const { return queue_.IsQuiet(timer_); }
+  /// The most frames the loop sleeps through before it looks again, unless
+  /// no frame changes anything at all.
+  static constexpr int kMostUnseen = 60;
 
  private:
   void Frame();
@@ -122,7 +132,8 @@ class TAnimationClock final : public IFramePacing {
   void ArmTimer();
   void ApplyPeriod();
   bool Idle() const;
-  bool AllStill() const;
+  /// The fewest frames any animation lets go by unseen.
+  int FramesUnseen();
 
   TimerQueue& queue_;
   int frameRate_;

@@ -17,14 +17,20 @@ constexpr std::int64_t kMostMadeUp = 4096;
 TimerId TimerQueue::Start(std::chrono::nanoseconds period, Handler handler, bool oneShot) {
   if (shutDown_) return kNoTimer;
   period = std::max(period, std::chrono::nanoseconds(1));
-  timers_.push_back({++lastId_, period, Now() + period, oneShot, std::move(handler), nullptr});
+  timers_.push_back(
+      {++lastId_, period, Now() + period, oneShot, std::move(handler), nullptr, std::nullopt});
   return lastId_;
 }
 
-void TimerQueue::SetQuiet(TimerId id, std::function<bool()> stillQuiet) {
+void TimerQueue::SetQuiet(TimerId id, std::function<bool()> stillQuiet,
+                          std::optional<int> wakeAfter) {
   Timer* timer = Find(id);
   if (timer == nullptr || timer->oneShot) return;
   timer->stillQuiet = std::move(stillQuiet);
+  timer->wakeAt.reset();
+  if (timer->stillQuiet && wakeAfter) {
+    timer->wakeAt = timer->nextExpiry + std::max(*wakeAfter, 0) * timer->period;
+  }
 }
 
 bool TimerQueue::IsQuiet(TimerId id) const {
@@ -52,7 +58,9 @@ TimerQueue::Timer* TimerQueue::Find(TimerId id) {
 std::optional<std::chrono::nanoseconds> TimerQueue::TimeUntilNext() const {
   std::optional<std::chrono::nanoseconds> earliest;
   for (const Timer& t : timers_) {
-    if (!t.stillQuiet && (!earliest || t.nextExpiry < *earliest)) earliest = t.nextExpiry;
+    const std::optional<std::chrono::nanoseconds> wake =
+        t.stillQuiet ? t.wakeAt : std::optional(t.nextExpiry);
+    if (wake && (!earliest || *wake < *earliest)) earliest = wake;
   }
   if (!earliest) return std::nullopt;
   return std::max(*earliest - clock_.Now(), std::chrono::nanoseconds(0));
@@ -88,6 +96,7 @@ void TimerQueue::CatchUp() {
     if (!next->stillQuiet()) {
       // Its expiries left are an ordinary timer's, missed while the loop slept.
       next->stillQuiet = nullptr;
+      next->wakeAt.reset();
       continue;
     }
     const std::int64_t pending = (now - next->nextExpiry) / next->period + 1;

@@ -33,20 +33,22 @@ class TimerQueue {
   bool IsRunning(TimerId id) const;
 
   /// Makes a periodic timer quiet for as long as `stillQuiet` says so, or
-  /// (null) an ordinary one again. A quiet timer is left out of
-  /// TimeUntilNext, so the loop sleeps through its expiries; when the queue
-  /// next runs, those that passed are made up one by one, each at its own
-  /// time (see Now), before anything that comes after them. `stillQuiet` is
-  /// asked before each: once it says no, the timer is an ordinary one again,
-  /// and the expiries left collapse into one, as a late timer's do.
-  void SetQuiet(TimerId id, std::function<bool()> stillQuiet);
+  /// (null) an ordinary one again. The loop sleeps through a quiet timer's
+  /// next `wakeAfter` expiries (through all of them without it), and wakes
+  /// for the one after; when the queue next runs, those that passed are made
+  /// up one by one, each at its own time (see Now), before anything that
+  /// comes after them. `stillQuiet` is asked before each: once it says no,
+  /// the timer is an ordinary one again, and the expiries left collapse into
+  /// one, as a late timer's do.
+  void SetQuiet(TimerId id, std::function<bool()> stillQuiet,
+                std::optional<int> wakeAfter = std::nullopt);
   bool IsQuiet(TimerId id) const;
   /// The time the running handler stands for: the expiry being made up for a
   /// quiet timer, else the clock's present time.
   std::chrono::nanoseconds Now() const;
 
-  /// Time left until the earliest expiry, never negative; nullopt when no
-  /// timer but quiet ones runs.
+  /// Time left until the earliest expiry the loop wakes for, never
+  /// negative; nullopt when there is none.
   std::optional<std::chrono::nanoseconds> TimeUntilNext() const;
   /// Makes up the quiet timers' expiries that have passed and come before
   /// any other timer's that is due; the loop calls it before it hands out
@@ -71,6 +73,8 @@ class TimerQueue {
     bool oneShot;
     Handler handler;
     std::function<bool()> stillQuiet;
+    // The expiry a quiet timer wakes the loop for; none: it wakes nobody.
+    std::optional<std::chrono::nanoseconds> wakeAt;
   };
   Timer* Find(TimerId id);
   /// The earliest expiry due now of a timer that is not quiet, with its id;

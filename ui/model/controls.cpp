@@ -91,6 +91,12 @@ TRectF TControl::AbsoluteRectAt(float width, float height) const {
   return {x, y, x + width, y + height};
 }
 
+std::optional<TRectF> TControl::AbsoluteRectWithFloat(std::string_view name, float value) const {
+  if (SameText(name, "Width")) return AbsoluteRectAt(value, height_);
+  if (SameText(name, "Height")) return AbsoluteRectAt(width_, value);
+  return std::nullopt;
+}
+
 bool TControl::PointInObject(float x, float y) const {
   return x >= 0 && y >= 0 && x <= width_ && y <= height_;
 }

@@ -47,6 +47,9 @@ class TControl : public TFmxObject {
   TRectF AbsoluteRect() const { return AbsoluteRectAt(width_, height_); }
   /// The box this control would have at another size, placed by its alignment.
   TRectF AbsoluteRectAt(float width, float height) const;
+  /// The box this control would have with its float property `name` at
+  /// `value`; none where that property is not one of its size.
+  std::optional<TRectF> AbsoluteRectWithFloat(std::string_view name, float value) const;
   /// The client area this control dirties when it changes.
   virtual TRectF RedrawArea() const { return AbsoluteRect(); }
   /// Whether a press at (x, y) of this control's own coordinates lands on it.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/model/controls.h"
+
 namespace ui {
 
 void TFrameChanges::Moved(const TControl& control, const TRectF& before, const TRectF& after) {
@@ -13,18 +15,32 @@ void TFrameChanges::Moved(const TControl& control, const TRectF& before, const T
     }
   }
   // Its first move since the frame last shown: that frame had it at `before`.
-  moved_.push_back({&control, before, after});
+  moved_.push_back({&control, control.Align() == TAlignLayout::Center, before, after});
+}
+
+TRectF TFrameChanges::ShownBox(const TControl& control) const {
+  for (const TMovedBox& box : moved_) {
+    if (box.Control == &control) return box.WhenShown;
+  }
+  return control.AbsoluteRect();
+}
+
+float TFrameChanges::Shift(const TControl& control, const TRectF& from, const TRectF& to) {
+  return Shift(control.Align() == TAlignLayout::Center, from, to);
+}
+
+float TFrameChanges::Shift(bool centred, const TRectF& from, const TRectF& to) {
+  if (centred) {
+    return std::max(std::abs(to.Width() - from.Width()), std::abs(to.Height() - from.Height())) / 2;
+  }
+  return std::max({std::abs(to.Left - from.Left), std::abs(to.Top - from.Top),
+                   std::abs(to.Right - from.Right), std::abs(to.Bottom - from.Bottom)});
 }
 
 float TFrameChanges::LargestShift() const {
   float largest = 0;
   for (const TMovedBox& box : moved_) {
-    // Every edge counts, not only the size: a box centred on whole pixels
-    // steps a pixel aside as it grows past one.
-    largest = std::max({largest, std::abs(box.Now.Left - box.WhenShown.Left),
-                        std::abs(box.Now.Top - box.WhenShown.Top),
-                        std::abs(box.Now.Right - box.WhenShown.Right),
-                        std::abs(box.Now.Bottom - box.WhenShown.Bottom)});
+    largest = std::max(largest, Shift(box.Centred, box.WhenShown, box.Now));
   }
   return largest;
 }

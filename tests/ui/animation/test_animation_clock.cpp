@@ -203,11 +203,38 @@ TEST_F(AnimationClockTest, AStillLoopLetsTheLoopSleepAndItsFramesAreMadeUpWhenIt
   app.Timers().CatchUp();
   // Then that something sets the pulse swinging.
   pulse.StopValue = 230;
-  Clock().SleepWhileStill();
+  Clock().SleepThroughUnseenFrames();
   EXPECT_FALSE(Clock().Sleeping());
   EXPECT_EQ(app.Timers().TimeUntilNext(), 10ms);
   Frame(0.01);
   EXPECT_NEAR(circle->Width(), 170, 1e-3);
+}
+
+TEST_F(AnimationClockTest, TheLoopSleepsUntilTheFrameThatMovesABoxFarEnoughToBeSeen) {
+  // The circle's right edge goes 0.06 of a pixel a frame: the fifth frame is
+  // the first a person could tell from the one shown; twice as dense, the third.
+  auto& pulse = Grow(131.2f, 0.2);
+  pulse.StartValue = 130;
+  pulse.Loop = true;
+  pulse.AutoReverse = true;
+  pulse.Start();
+  EXPECT_TRUE(Clock().Sleeping());
+  EXPECT_EQ(app.Timers().TimeUntilNext(), 50ms);
+  Frame(0.05);
+  EXPECT_NEAR(circle->Width(), 130.3, 1e-4) << "the four frames slept through were made up";
+  EXPECT_EQ(app.Timers().TimeUntilNext(), 50ms);
+  form.SetScale(2);
+  Clock().SleepThroughUnseenFrames();
+  EXPECT_EQ(app.Timers().TimeUntilNext(), 30ms);
+  Frame(0.12);
+  EXPECT_NEAR(circle->Width(), 130.3 + 1.2 * 0.6, 1e-4);
+  // Near the leg's end the wake comes for the end itself, however little it
+  // moves: three frames on, not five.
+  form.SetScale(1);
+  Clock().SleepThroughUnseenFrames();
+  EXPECT_EQ(app.Timers().TimeUntilNext(), 30ms);
+  Frame(0.03);
+  EXPECT_FLOAT_EQ(circle->Width(), 131.2f);
 }
 
 TEST_F(AnimationClockTest, AFrameHeldBackLeavesTheNextToTheClocksOwnTimer) {

@@ -77,6 +77,23 @@ TEST_F(FrameChangesTest, AMoveWaitsUntilAnEdgeHasGoneAQuarterOfADevicePixel) {
   }
 }
 
+TEST_F(FrameChangesTest, ACentredBoxMovesByHalfItsChangeOfSizeWhereverWholePixelsPutIt) {
+  box->SetAlign(ui::TAlignLayout::Center);
+  form.PaintIfNeeded();
+  form.Painted.clear();
+  // 130 wide, then 130.2: its left edge steps a whole pixel out as the
+  // placement rounds, yet it grew by a tenth of a pixel each side.
+  ASSERT_EQ(box->AbsoluteRect().Left, 145);
+  EXPECT_FALSE(WidenedInAStep(0.2f));
+  EXPECT_EQ(box->AbsoluteRect().Left, 144);
+  EXPECT_FALSE(WidenedInAStep(0.2f));
+  EXPECT_TRUE(WidenedInAStep(0.2f));
+  form.SetScale(2);
+  form.PaintIfNeeded();
+  EXPECT_FALSE(WidenedInAStep(0.2f));
+  EXPECT_TRUE(WidenedInAStep(0.2f));
+}
+
 TEST_F(FrameChangesTest, WhatAStepChangesBesideItsBoxAndEveryChangeOutsideOneShowAtOnce) {
   // A colour changed in a step: the box stayed, so it is no move.
   {
