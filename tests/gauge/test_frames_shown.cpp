@@ -17,6 +17,7 @@
 
 #include "gauge/unit1.h"
 #include "support/fake_clock.h"
+#include "support/fake_window.h"
 #include "ui/animation/animation.h"
 #include "ui/backend/window_system.h"
 #include "ui/forms/application.h"
@@ -76,30 +77,7 @@ std::vector<TShownFrame> TellableFrames(const std::vector<TShownFrame>& every, d
   return kept;
 }
 
-struct FakeWindow final : ui::IBackendWindow {
-  FakeWindow(const ui::TWindowOptions& options, std::function<void()> presented)
-      : Options(options), Presented(std::move(presented)) {}
-  ui::TRect Bounds() const override { return Options.Bounds; }
-  std::uint8_t OutlineAlpha() const override { return 0; }
-  void SetReach(const std::vector<ui::TRunList>&, const std::vector<ui::TRunList>&) override {}
-  void Present(const std::uint8_t*, int, const std::vector<ui::TRect>&,
-               const std::vector<ui::TRect>&) override {
-    Presented();
-  }
-  std::uint8_t* PictureMemory() override { return nullptr; }
-  bool ReadyToDraw() const override { return true; }
-  void Show() override {}
-  void Move(int, int) override {}
-  void SetBounds(const ui::TRect&) override {}
-  std::optional<ui::TPointF> PointerInWindow() const override { return std::nullopt; }
-  bool CapturePointer() override { return true; }
-  void ReleasePointer() override {}
-  bool CaptureKeyboard() override { return true; }
-  void ReleaseKeyboard() override {}
-
-  ui::TWindowOptions Options;
-  std::function<void()> Presented;
-};
+using testing_support::FakeWindow;
 
 /// A display refreshed at 60 Hz that says so, as RandR does, and paces
 /// nothing itself, as on X11 and Windows.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/fake_clock.h"
+#include "support/fake_window.h"
 #include "ui/animation/animation.h"
 #include "ui/backend/window_system.h"
 #include "ui/forms/application.h"
@@ -21,26 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct FakeWindow final : ui::IBackendWindow {
-  explicit FakeWindow(const ui::TWindowOptions& options) : Options(options) {}
-  ui::TRect Bounds() const override { return Options.Bounds; }
-  std::uint8_t OutlineAlpha() const override { return 0; }
-  void SetReach(const std::vector<ui::TRunList>&, const std::vector<ui::TRunList>&) override {}
-  void Present(const std::uint8_t*, int, const std::vector<ui::TRect>&,
-               const std::vector<ui::TRect>&) override {}
-  std::uint8_t* PictureMemory() override { return nullptr; }
-  bool ReadyToDraw() const override { return true; }
-  void Show() override {}
-  void Move(int, int) override {}
-  void SetBounds(const ui::TRect&) override {}
-  std::optional<ui::TPointF> PointerInWindow() const override { return std::nullopt; }
-  bool CapturePointer() override { return true; }
-  void ReleasePointer() override {}
-  bool CaptureKeyboard() override { return true; }
-  void ReleaseKeyboard() override {}
-
-  ui::TWindowOptions Options;
-};
+using testing_support::FakeWindow;
 
 struct FakeWindowSystem final : ui::IWindowBackend {
   ui::TRect PrimaryWorkArea() override { return {0, 0, 1366, 768}; }
