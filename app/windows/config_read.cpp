@@ -8,6 +8,7 @@
 
 #include "app/config_file.h"
 #include "app/windows/wide_text.h"
+#include "ui/win32/win_handles.h"
 
 namespace app {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 TConfigText Failed(DWORD error) {
   TConfigText text;
   text.Missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-  text.Error = SystemMessage(error);
+  text.Error = ui::win32::SystemMessage(error);
   return text;
 }
 

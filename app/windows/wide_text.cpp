@@ -25,18 +25,4 @@ std::wstring Utf16(std::string_view text) {
   return wide;
 }
 
-std::string SystemMessage(unsigned long error) {
-  wchar_t* buffer = nullptr;
-  const DWORD length = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::string message = length > 0 ? Utf8({buffer, length}) : std::string();
-  ::LocalFree(buffer);
-  while (!message.empty() && (message.back() == '.' || message.back() == ' ' ||
-                              message.back() == '\r' || message.back() == '\n')) {
-    message.pop_back();
-  }
-  return message.empty() ? "error " + std::to_string(error) : message;
-}
-
 }  // namespace app

@@ -9,7 +9,4 @@ namespace app {
 std::string Utf8(std::wstring_view text);
 std::wstring Utf16(std::string_view text);
 
-/// What Windows says of one of its error codes, without the full stop.
-std::string SystemMessage(unsigned long error);
-
 }  // namespace app

@@ -2,22 +2,22 @@
 
 namespace ui::win32 {
 
-std::runtime_error LastError(const char* what) {
-  const DWORD code = ::GetLastError();
+std::string SystemMessage(DWORD code) {
   wchar_t* text = nullptr;
   const DWORD length = ::FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string reason = "error " + std::to_string(code);
-  if (length > 0 && text != nullptr) {
-    std::wstring message(text, length);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r')) {
-      message.pop_back();
-    }
-    reason = Narrowed(message);
-  }
+  std::wstring message = length > 0 && text != nullptr ? std::wstring(text, length) : L"";
   ::LocalFree(text);
-  return std::runtime_error(std::string(what) + ": " + reason);
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
+                              message.back() == L' ' || message.back() == L'.')) {
+    message.pop_back();
+  }
+  return message.empty() ? "error " + std::to_string(code) : Narrowed(message);
+}
+
+std::runtime_error LastError(const char* what) {
+  return std::runtime_error(std::string(what) + ": " + SystemMessage(::GetLastError()));
 }
 
 std::wstring Widened(const std::string& text) {

@@ -19,6 +19,9 @@ using FontHandle = THandle<std::remove_pointer_t<HFONT>, ::DeleteObject>;
 using KernelHandle = THandle<void, ::CloseHandle>;
 using MenuHandle = THandle<std::remove_pointer_t<HMENU>, ::DestroyMenu>;
 
+/// The system's message for an error code, without its closing full stop;
+/// "error N" where it has none.
+std::string SystemMessage(DWORD code);
 /// "what: the system's message for the last error".
 std::runtime_error LastError(const char* what);
 
