@@ -246,9 +246,8 @@ void TForm::DisplaysChanged() {
 double TForm::WantedScale() const { return desktopScale_ * Application().Choices.Scale; }
 
 TRect TForm::SizeAt(double desktopScale) const {
-  const double scale = std::clamp(desktopScale * Application().Choices.Scale, kMinScale, kMaxScale);
-  return {0, 0, static_cast<int>(std::lround(ClientWidth() * scale)),
-          static_cast<int>(std::lround(ClientHeight() * scale))};
+  const double scale = UsableScale(desktopScale * Application().Choices.Scale);
+  return {0, 0, DeviceLength(ClientWidth(), scale), DeviceLength(ClientHeight(), scale)};
 }
 
 void TForm::DesktopScaleChanged(double desktopScale) {

@@ -20,14 +20,18 @@ void TCustomForm::SetClientSize(int width, int height) {
 }
 
 void TCustomForm::SetScale(double scale) {
-  scale = std::clamp(std::isfinite(scale) ? scale : 1.0, kMinScale, kMaxScale);
+  scale = UsableScale(scale);
   if (scale == scale_) return;
   scale_ = scale;
   InvalidateRect({0, 0, static_cast<float>(clientWidth_), static_cast<float>(clientHeight_)});
 }
 
-int TCustomForm::DeviceLength(int logical) const {
-  return static_cast<int>(std::lround(logical * scale_));
+double TCustomForm::UsableScale(double scale) {
+  return std::clamp(std::isfinite(scale) ? scale : 1.0, kMinScale, kMaxScale);
+}
+
+int TCustomForm::DeviceLength(int logical, double scale) {
+  return static_cast<int>(std::lround(logical * scale));
 }
 
 TCustomForm* TFmxObject::Root() { return dynamic_cast<TCustomForm*>(&Topmost()); }

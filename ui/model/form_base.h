@@ -54,7 +54,10 @@ class TCustomForm : public TFmxObject {
   /// The picture's size in device pixels: the client's, scaled and rounded.
   int DeviceWidth() const { return DeviceLength(clientWidth_); }
   int DeviceHeight() const { return DeviceLength(clientHeight_); }
-  int DeviceLength(int logical) const;
+  int DeviceLength(int logical) const { return DeviceLength(logical, scale_); }
+  /// A density as SetScale holds it, and a length drawn at it.
+  static double UsableScale(double scale);
+  static int DeviceLength(int logical, double scale);
 
   /// Marks an area of the client for the next redraw; clipped to the client.
   /// Makes this the form whose closing ends the program, by `end`.
